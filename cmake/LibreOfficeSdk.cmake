@@ -1,0 +1,30 @@
+# The LibreOffice SDK: its C++ UNO headers are generated into the build tree
+# from the office's own type libraries, and its libraries are linked only by
+# the word-processor module (never by the program itself).
+set(LO_PROGRAM_DIR "/usr/lib/libreoffice/program" CACHE PATH "LibreOffice's program folder")
+set(LO_SDK_DIR "/usr/lib/libreoffice/sdk" CACHE PATH "LibreOffice's SDK folder")
+
+find_program(LO_CPPUMAKER cppumaker PATHS "${LO_SDK_DIR}/bin" NO_DEFAULT_PATH REQUIRED)
+find_path(LO_SDK_INCLUDE_DIR cppu/macros.hxx PATH_SUFFIXES libreoffice REQUIRED)
+
+set(LO_TYPE_LIBRARIES "${LO_PROGRAM_DIR}/types.rdb" "${LO_PROGRAM_DIR}/types/offapi.rdb")
+set(LO_GENERATED_DIR "${CMAKE_BINARY_DIR}/uno-headers")
+set(LO_GENERATED_STAMP "${LO_GENERATED_DIR}/.generated")
+
+add_custom_command(
+  OUTPUT "${LO_GENERATED_STAMP}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${LO_GENERATED_DIR}"
+  COMMAND "${LO_CPPUMAKER}" -Gc "-O${LO_GENERATED_DIR}" ${LO_TYPE_LIBRARIES}
+  COMMAND "${CMAKE_COMMAND}" -E touch "${LO_GENERATED_STAMP}"
+  DEPENDS ${LO_TYPE_LIBRARIES}
+  COMMENT "Generating the UNO C++ headers"
+  VERBATIM)
+add_custom_target(uno_headers DEPENDS "${LO_GENERATED_STAMP}")
+
+add_library(lo_sdk INTERFACE)
+add_dependencies(lo_sdk uno_headers)
+target_include_directories(lo_sdk SYSTEM INTERFACE "${LO_SDK_INCLUDE_DIR}" "${LO_GENERATED_DIR}")
+target_compile_definitions(lo_sdk INTERFACE LINUX UNX CPPU_ENV=gcc3)
+target_link_directories(lo_sdk INTERFACE "${LO_SDK_DIR}/lib" "${LO_PROGRAM_DIR}")
+target_link_libraries(lo_sdk INTERFACE uno_cppu uno_cppuhelpergcc3 uno_sal uno_salhelpergcc3)
+target_link_options(lo_sdk INTERFACE "LINKER:-rpath,${LO_PROGRAM_DIR}" "LINKER:-rpath-link,${LO_PROGRAM_DIR}")

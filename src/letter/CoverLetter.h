@@ -1,0 +1,61 @@
+#pragma once
+// One letter pass: compose the cover letter in a new document of the
+// program's word-processor instance, offer it for saving as a Word document
+// and as a PDF, show the confirmation page, close the document unsaved.
+// Every failure of the pass is reported in one message; nothing escapes.
+
+#include "MessageBox.h"
+#include "WordWrappers.h"
+
+#include <QDate>
+#include <QString>
+
+namespace letter {
+
+inline const QString kPassFailedMessage = QStringLiteral(
+    "Scrivona encountered an unexpected error and can not create the cover letter. "
+    "Restarting the application might fix this problem.");
+
+// The save dialog that both saves share.
+class SaveDialog {
+ public:
+  virtual ~SaveDialog() = default;
+  virtual QString DefaultExt() const = 0;
+  virtual void SetDefaultExt(const QString& extension) = 0;  // with its dot: ".docx"
+  virtual QString FileName() const = 0;                       // after Execute: the full path
+  virtual void SetFileName(const QString& fileName) = 0;
+  virtual QString Filter() const = 0;
+  virtual void SetFilter(const QString& filter) = 0;  // "Microsoft Word document|.docx"
+  // Modal; true when the user confirmed a file name, false when cancelled.
+  virtual bool Execute() = 0;
+};
+
+// What a pass reads from and does to the main window. Each value is read at
+// the step that uses it, as the control holds it now.
+class CoverLetterForm {
+ public:
+  virtual ~CoverLetterForm() = default;
+  virtual QString Name() const = 0;
+  virtual QString Address() const = 0;
+  virtual QString Telephone() const = 0;
+  virtual QString EmployerName() const = 0;
+  virtual QString BusinessName() const = 0;
+  virtual QString BusinessAddress() const = 0;
+  virtual QString BusinessTelephone() const = 0;
+  virtual QDate Date() const = 0;
+  // The letter text: its lines joined by CR LF, with a line end after the last
+  // line only where the user typed one.
+  virtual QString MemoText() const = 0;
+  virtual bool WordChecked() const = 0;
+  virtual bool PdfChecked() const = 0;
+  virtual bool NewWord() const = 0;
+  virtual wordauto::TWordApplication& WordApplication() = 0;
+  virtual letter::SaveDialog& SaveDialog() = 0;
+  virtual MessageBox& Messages() = 0;
+  // Makes the confirmation page the active page.
+  virtual void ShowDonePage() = 0;
+};
+
+void CreateCoverLetter(CoverLetterForm& form);
+
+}  // namespace letter

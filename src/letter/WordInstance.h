@@ -1,0 +1,42 @@
+#pragma once
+// The program's one word-processor instance: started hidden while the main
+// window is created, asked whether it writes Word 2007+ documents and PDF
+// (the version gate), and told to quit when the window is destroyed.
+
+#include "MessageBox.h"
+#include "WordWrappers.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace letter {
+
+inline const QString kWordMissingMessage =
+    QStringLiteral("Scrivona requires LibreOffice Writer to be installed!");
+
+// Reads an integer from a text: optional leading spaces, an optional sign,
+// then decimal digits and nothing after them. Anything else, the empty text
+// and numbers outside the 32-bit range included, reads as 0.
+std::int32_t ReadInteger(const QString& text);
+
+// Decides from two readings of Application.Version whether the instance is
+// taken to write ".docx" documents and PDF.
+bool VersionGate(const QString& firstReading, const QString& secondReading);
+
+// Starts a new, hidden instance into WordApplication and sets NewWord. When
+// any step fails, the message box says that the word processor is required,
+// the instance is ended if it was launched, and `endProcess` is called (by
+// default it ends the process at once with exit code 0); it does not return.
+void StartWordInstance(std::unique_ptr<wordauto::TWordApplication>& WordApplication,
+                       bool& NewWord, MessageBox& messages,
+                       wordauto::ServerFactory server = wordauto::InstalledServer(),
+                       const std::function<void()>& endProcess = {});
+
+// Tells the instance to quit without saving and frees the wrapper; every
+// failure is swallowed, and when the quit fails the wrapper is kept.
+void EndWordInstance(std::unique_ptr<wordauto::TWordApplication>& WordApplication);
+
+}  // namespace letter

@@ -1,0 +1,146 @@
+#pragma once
+// Word's object model as the program uses it: Application, Documents,
+// Document, Range, Font and ParagraphFormat, with Word's published constants.
+//
+// Every operation either does what it says or throws WordError, with the word
+// processor's own text where there is one. Nothing is retried. Objects are
+// handed out as shared references; a caller releases one by dropping it.
+//
+// Texts are UTF-16 (QString) and pass unchanged in both directions.
+//
+// What a document looks like through this model:
+// - A document is a sequence of paragraphs, each ending in a paragraph mark
+//   "\r". The last one is the final mark, which can't be deleted; a new
+//   document holds only the final mark.
+// - Positions (Range.Start, Range.End) count UTF-16 code units from the start
+//   of the document, a paragraph mark counting one. The whole range of a
+//   document spans [0, length], the final mark included.
+// - Range.Text reads the text covered, each paragraph end as "\r"; a range
+//   that reaches the end of the document includes the final mark, so the whole
+//   range of a new document reads "\r".
+// - Setting Range.Text replaces the covered text. Each CR LF, lone CR or lone
+//   LF in the new text becomes one paragraph mark. A covered final mark
+//   survives after the new text. Afterwards the range spans the text written
+//   (and the final mark when it covered it).
+// - InsertParagraphAfter puts a paragraph mark after the range's text, and the
+//   range then includes it. A collapsed range at the document's end lies in
+//   the last paragraph, before its mark.
+// - Font and paragraph settings apply to what the range covers; on an empty
+//   range, to its paragraph and to text written there later.
+
+#include "OleVariant.h"
+#include "WordError.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace wordauto {
+
+// WdParagraphAlignment
+inline constexpr std::int32_t wdAlignParagraphLeft = 0;
+inline constexpr std::int32_t wdAlignParagraphCenter = 1;
+inline constexpr std::int32_t wdAlignParagraphRight = 2;
+// WdSaveFormat
+inline constexpr std::int32_t wdFormatPDF = 17;
+// WdSaveOptions
+inline constexpr std::int32_t wdDoNotSaveChanges = 0;
+
+class Font {
+ public:
+  virtual ~Font() = default;
+  virtual QString Name() = 0;
+  virtual void SetName(const QString& name) = 0;
+  virtual float Size() = 0;  // points
+  virtual void SetSize(float points) = 0;
+};
+
+class ParagraphFormat {
+ public:
+  virtual ~ParagraphFormat() = default;
+  virtual std::int32_t Alignment() = 0;
+  virtual void SetAlignment(std::int32_t alignment) = 0;
+  // Points on a rule of multiples of 12 points: 12 is single spacing, 24
+  // double, 10 is 10/12 of a line.
+  virtual float LineSpacing() = 0;
+  virtual void SetLineSpacing(float points) = 0;
+};
+
+class Range {
+ public:
+  virtual ~Range() = default;
+  virtual QString Text() = 0;
+  virtual void SetText(const QString& text) = 0;
+  virtual std::int32_t Start() = 0;
+  virtual void SetStart(std::int32_t position) = 0;
+  virtual std::int32_t End() = 0;
+  virtual void SetEnd(std::int32_t position) = 0;
+  virtual void InsertParagraphAfter() = 0;
+  // A new font or paragraph-format object for each call, bound to this range
+  // as it is when the setting is made.
+  virtual std::shared_ptr<wordauto::Font> Font() = 0;
+  virtual std::shared_ptr<wordauto::ParagraphFormat> ParagraphFormat() = 0;
+  virtual void Select() = 0;
+};
+
+class Document {
+ public:
+  virtual ~Document() = default;
+  virtual void Activate() = 0;
+  // Start and End omitted: the whole document.
+  virtual std::shared_ptr<wordauto::Range> Range(const OleVariant& Start = EmptyParam,
+                                                 const OleVariant& End = EmptyParam) = 0;
+  // FileName: a local path. FileFormat omitted: the word processor's default
+  // Word format; wdFormatPDF: a PDF. Any other format, and any other argument
+  // given, is a failure. An existing file is replaced; the document stays open.
+  virtual void SaveAs(const OleVariant& FileName, const OleVariant& FileFormat = EmptyParam,
+                      const OleVariant& LockComments = EmptyParam,
+                      const OleVariant& Password = EmptyParam,
+                      const OleVariant& AddToRecentFiles = EmptyParam,
+                      const OleVariant& WritePassword = EmptyParam,
+                      const OleVariant& ReadOnlyRecommended = EmptyParam,
+                      const OleVariant& EmbedTrueTypeFonts = EmptyParam,
+                      const OleVariant& SaveNativePictureFormat = EmptyParam,
+                      const OleVariant& SaveFormsData = EmptyParam,
+                      const OleVariant& SaveAsAOCELetter = EmptyParam,
+                      const OleVariant& Encoding = EmptyParam,
+                      const OleVariant& InsertLineBreaks = EmptyParam,
+                      const OleVariant& AllowSubstitutions = EmptyParam,
+                      const OleVariant& LineEnding = EmptyParam,
+                      const OleVariant& AddBiDiMarks = EmptyParam) = 0;
+  // SaveChanges wdDoNotSaveChanges: closed, nothing saved or asked.
+  virtual void Close(const OleVariant& SaveChanges = EmptyParam,
+                     const OleVariant& OriginalFormat = EmptyParam,
+                     const OleVariant& RouteDocument = EmptyParam) = 0;
+};
+
+class Documents {
+ public:
+  virtual ~Documents() = default;
+  // All four omitted: a new blank document, which becomes the active one.
+  virtual std::shared_ptr<Document> Add(const OleVariant& Template = EmptyParam,
+                                        const OleVariant& NewTemplate = EmptyParam,
+                                        const OleVariant& DocumentType = EmptyParam,
+                                        const OleVariant& Visible = EmptyParam) = 0;
+};
+
+class Application {
+ public:
+  // Releasing the last reference to an instance that was not told to quit
+  // still ends it: no word processor outlives its application object.
+  virtual ~Application() = default;
+  virtual void SetVisible(bool visible) = 0;
+  // "16.0" when the instance writes Word 2007+ documents and PDF, "11.0" when
+  // it writes only Word 97 documents.
+  virtual QString Version() = 0;
+  virtual std::shared_ptr<wordauto::Documents> Documents() = 0;
+  // The document that Documents.Add made last and that is still open.
+  virtual std::shared_ptr<Document> ActiveDocument() = 0;
+  // SaveChanges wdDoNotSaveChanges: the instance ends without saving or asking.
+  virtual void Quit(const OleVariant& SaveChanges = EmptyParam,
+                    const OleVariant& OriginalFormat = EmptyParam,
+                    const OleVariant& RouteDocument = EmptyParam) = 0;
+};
+
+}  // namespace wordauto

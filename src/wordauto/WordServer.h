@@ -1,0 +1,31 @@
+#pragma once
+// Where new Word instances come from. The program never links the word
+// processor's libraries: its binding is a module that is loaded when the
+// first instance is asked for, so that a machine without the word processor
+// still runs the program far enough to say so.
+
+#include "WordObjects.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace wordauto {
+
+// Makes a new, private instance of the word processor, or throws WordError.
+using ServerFactory = std::function<std::shared_ptr<Application>()>;
+
+// The module's one entry point, with C linkage: it returns a new instance the
+// caller owns, or throws WordError.
+using NewApplicationFunction = Application* (*)();
+inline constexpr const char* kNewApplicationSymbol = "scrivona_new_word_application";
+inline constexpr const char* kModuleFileName = "libscrivona-libreoffice.so";
+
+// The module at this path.
+ServerFactory ModuleServer(const QString& modulePath);
+// The module beside the program's binary, or in the installed module folder
+// relative to it.
+ServerFactory InstalledServer();
+
+}  // namespace wordauto

@@ -1,0 +1,59 @@
+#include "WordWrappers.h"
+
+namespace wordauto {
+
+TWordApplication::TWordApplication(ServerFactory server) : server_(std::move(server)) {}
+
+TWordApplication::~TWordApplication() {
+  if (AutoQuit && application_) {
+    try {
+      application_->Quit(wdDoNotSaveChanges);
+    } catch (...) {
+    }
+  }
+}
+
+void TWordApplication::Connect() {
+  if (application_) return;
+  if (ConnectKind != ckNewInstance)
+    throw WordError(QStringLiteral("Only a new instance of the word processor can be connected"));
+  application_ = server_();
+  if (!application_) throw WordError(QStringLiteral("The word processor made no instance"));
+}
+
+void TWordApplication::Disconnect() { application_.reset(); }
+
+Application& TWordApplication::Connection() {
+  if (!application_) throw WordError(QStringLiteral("The word processor is not connected"));
+  return *application_;
+}
+
+void TWordApplication::SetVisible(bool visible) { Connection().SetVisible(visible); }
+QString TWordApplication::Version() { return Connection().Version(); }
+std::shared_ptr<Documents> TWordApplication::Documents() { return Connection().Documents(); }
+std::shared_ptr<Document> TWordApplication::ActiveDocument() { return Connection().ActiveDocument(); }
+void TWordApplication::Quit(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
+                            const OleVariant& RouteDocument) {
+  Connection().Quit(SaveChanges, OriginalFormat, RouteDocument);
+}
+
+void TWordDocument::ConnectTo(std::shared_ptr<Document> document) {
+  if (!document) throw WordError(QStringLiteral("There is no document to connect to"));
+  document_ = std::move(document);
+}
+
+Document& TWordDocument::Connection() {
+  if (!document_) throw WordError(QStringLiteral("The document wrapper holds no document"));
+  return *document_;
+}
+
+void TWordDocument::Activate() { Connection().Activate(); }
+std::shared_ptr<Range> TWordDocument::Range(const OleVariant& Start, const OleVariant& End) {
+  return Connection().Range(Start, End);
+}
+void TWordDocument::Close(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
+                          const OleVariant& RouteDocument) {
+  Connection().Close(SaveChanges, OriginalFormat, RouteDocument);
+}
+
+}  // namespace wordauto
