@@ -1,0 +1,3 @@
+#include "WordInstance.h"
+
+#include <gtest/gtest.h>
