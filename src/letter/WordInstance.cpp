@@ -1,1 +1,77 @@
 #include "WordInstance.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace letter {
+
+std::int32_t ReadInteger(const QString& text) {
+  qsizetype i = 0;
+  while (i < text.size() && text[i] == u' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+    negative = text[i] == u'-';
+    ++i;
+  }
+  if (i == text.size()) return 0;
+  std::int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < u'0' || c > u'9') return 0;
+    value = value * 10 + (c - u'0');
+    if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return 0;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<std::int32_t>::max()) return 0;
+  return static_cast<std::int32_t>(value);
+}
+
+bool VersionGate(const QString& firstReading, const QString& secondReading) {
+  // The point is looked for in the second reading, the digits in the first.
+  const qsizetype point = secondReading.indexOf(u'.') + 1;  // 1-based; 0: none
+  const std::int32_t major = point > 1 ? ReadInteger(firstReading.left(point - 1)) : 0;
+  if (major != 12) return major > 12;
+  QString rest = firstReading;
+  const QString majorAndPoint = QString::number(major) + u'.';
+  const qsizetype at = rest.indexOf(majorAndPoint);
+  if (at >= 0) rest.remove(at, majorAndPoint.size());
+  return ReadInteger(rest.left(2)) >= 64;
+}
+
+void StartWordInstance(std::unique_ptr<wordauto::TWordApplication>& WordApplication,
+                       bool& NewWord, MessageBox& messages, wordauto::ServerFactory server,
+                       const std::function<void()>& endProcess) {
+  try {
+    WordApplication = std::make_unique<wordauto::TWordApplication>(std::move(server));
+    WordApplication->ConnectKind = wordauto::ckNewInstance;
+    WordApplication->Connect();
+    WordApplication->SetVisible(false);
+    const QString first = WordApplication->Version();
+    const QString second = WordApplication->Version();
+    NewWord = VersionGate(first, second);
+  } catch (...) {
+    // An instance that was launched before a later step failed is ended now,
+    // with its private profile, rather than left running hidden.
+    WordApplication.reset();
+    messages.Show(kWordMissingMessage);
+    if (endProcess) {
+      endProcess();
+    } else {
+      std::fflush(nullptr);
+      std::_Exit(0);
+    }
+  }
+}
+
+void EndWordInstance(std::unique_ptr<wordauto::TWordApplication>& WordApplication) {
+  if (!WordApplication) return;
+  try {
+    WordApplication->Quit(wordauto::wdDoNotSaveChanges, wordauto::EmptyParam, wordauto::EmptyParam);
+    WordApplication.reset();
+  } catch (...) {
+    // Word may already be gone: nothing to tell the user at the end.
+  }
+}
+
+}  // namespace letter

@@ -1,3 +1,211 @@
 #include "WordInstance.h"
 
 #include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using letter::EndWordInstance;
+using letter::ReadInteger;
+using letter::StartWordInstance;
+using letter::VersionGate;
+using wordauto::EmptyParam;
+using wordauto::OleVariant;
+using wordauto::WordError;
+
+struct IntegerCase {
+  const char16_t* text;
+  std::int32_t value;
+};
+
+TEST(ReadInteger, ReadsOnlyPlainDecimalIntegers) {
+  const IntegerCase cases[] = {
+      {u"", 0},           {u" ", 0},           {u"42", 42},
+      {u"   42", 42},     {u"+42", 42},        {u"-42", -42},
+      {u"4 2", 0},        {u"42 ", 0},         {u"\t42", 0},
+      {u"0x10", 0},       {u"12.", 0},         {u"-", 0},
+      {u"007", 7},        {u"\u0663", 0},  // an Arabic-Indic digit three
+      {u"2147483647", 2147483647},         {u"2147483648", 0},
+      {u"-2147483648", -2147483647 - 1},   {u"-2147483649", 0},
+      {u"99999999999999999999", 0},
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf16(c.text);
+    EXPECT_EQ(ReadInteger(text), c.value) << '"' << text.toStdString() << '"';
+  }
+}
+
+struct GateCase {
+  const char16_t* first;
+  const char16_t* second;  // nullptr: the same as the first
+  bool newWord;
+};
+
+TEST(VersionGate, DecidesFromTheMajorVersionAndTwelvesMinor) {
+  const GateCase cases[] = {
+      {u"11.0", nullptr, false},
+      {u"12.0", nullptr, false},
+      {u"12.6425", nullptr, true},
+      {u"12.0.6425", nullptr, false},  // "0." is not an integer
+      {u"14.0", nullptr, true},
+      {u"15.0", nullptr, true},
+      {u"16.0", nullptr, true},
+      {u"16", nullptr, false},  // no point: no major version
+      {u"", nullptr, false},
+      {u"12.64", nullptr, true},  // 64 itself passes
+      {u"12.63", nullptr, false},
+      {u"12.6", nullptr, false},
+      {u" 14.0", nullptr, true},
+      {u"-13.0", nullptr, false},
+      {u"9999999999.0", nullptr, false},  // out of range reads as 0
+      {u".16", nullptr, false},
+      // The point is found in the second reading, the digits read from the first.
+      {u"15.0", u"1.0", false},
+      {u"150.0", u"15.0", true},
+      // Only the first "12." goes, wherever it stands.
+      {u"012.70", u"000.0", false},
+  };
+  for (const auto& c : cases) {
+    const QString first = QString::fromUtf16(c.first);
+    const QString second = c.second ? QString::fromUtf16(c.second) : first;
+    EXPECT_EQ(VersionGate(first, second), c.newWord)
+        << '"' << first.toStdString() << "\" / \"" << second.toStdString() << '"';
+  }
+}
+
+// A word processor that answers only what the instance's start and end use.
+struct FakeWord : wordauto::Application {
+  enum class FailAt { Nothing, Visible, Version, Quit };
+  FailAt failAt = FailAt::Nothing;
+  QStringList versions{QStringLiteral("16.0")};
+  std::vector<QString>* log;
+
+  explicit FakeWord(std::vector<QString>* calls) : log(calls) {}
+  ~FakeWord() override { log->push_back(QStringLiteral("released")); }
+
+  void SetVisible(bool visible) override {
+    log->push_back(QStringLiteral("Visible = %1").arg(visible));
+    if (failAt == FailAt::Visible) throw WordError(QStringLiteral("no"));
+  }
+  QString Version() override {
+    log->push_back(QStringLiteral("Version"));
+    if (failAt == FailAt::Version) throw WordError(QStringLiteral("no"));
+    const QString v = versions.front();
+    if (versions.size() > 1) versions.removeFirst();
+    return v;
+  }
+  std::shared_ptr<wordauto::Documents> Documents() override { throw WordError(QStringLiteral("unused")); }
+  std::shared_ptr<wordauto::Document> ActiveDocument() override {
+    throw WordError(QStringLiteral("unused"));
+  }
+  void Quit(const OleVariant& saveChanges, const OleVariant& originalFormat,
+            const OleVariant& routeDocument) override {
+    log->push_back(QStringLiteral("Quit %1 %2 %3")
+                       .arg(saveChanges.Describe(), originalFormat.Describe(), routeDocument.Describe()));
+    if (failAt == FailAt::Quit) throw WordError(QStringLiteral("gone"));
+  }
+};
+
+struct RecordingMessages : letter::MessageBox {
+  std::vector<QString>* log;
+  explicit RecordingMessages(std::vector<QString>* calls) : log(calls) {}
+  void Show(const QString& text) override { log->push_back(QStringLiteral("message: ") + text); }
+};
+
+class WordInstanceTest : public ::testing::Test {
+ protected:
+  std::vector<QString> log;
+  RecordingMessages messages{&log};
+  std::unique_ptr<wordauto::TWordApplication> word;
+  bool newWord = false;
+
+  wordauto::ServerFactory Server(FakeWord::FailAt failAt, QStringList versions = {"16.0"}) {
+    return [this, failAt, versions] {
+      log.push_back(QStringLiteral("new instance"));
+      auto fake = std::make_shared<FakeWord>(&log);
+      fake->failAt = failAt;
+      fake->versions = versions;
+      return fake;
+    };
+  }
+  void Start(wordauto::ServerFactory server) {
+    StartWordInstance(word, newWord, messages, std::move(server),
+                      [this] { log.push_back(QStringLiteral("process ends")); });
+  }
+};
+
+TEST_F(WordInstanceTest, StartsHiddenAndReadsTheVersionTwice) {
+  Start(Server(FakeWord::FailAt::Nothing, {"15.0", "1.0"}));
+  EXPECT_EQ(log, (std::vector<QString>{"new instance", "Visible = 0", "Version", "Version"}));
+  ASSERT_TRUE(word);
+  EXPECT_TRUE(word->Connected());
+  EXPECT_EQ(word->ConnectKind, wordauto::ckNewInstance);
+  EXPECT_FALSE(newWord) << "the point of the second reading decides how much of the first is read";
+}
+
+TEST_F(WordInstanceTest, AnyFailedStepEndsTheInstanceShowsTheMessageAndEndsTheProcess) {
+  const QString message = QStringLiteral("message: Scrivona requires LibreOffice Writer to be installed!");
+  struct Case {
+    wordauto::ServerFactory server;
+    std::vector<QString> expected;
+  };
+  const Case cases[] = {
+      {[]() -> std::shared_ptr<wordauto::Application> { throw WordError(QStringLiteral("not installed")); },
+       {message, "process ends"}},
+      {[]() -> std::shared_ptr<wordauto::Application> { return nullptr; }, {message, "process ends"}},
+      {Server(FakeWord::FailAt::Visible),
+       {"new instance", "Visible = 0", "released", message, "process ends"}},
+      {Server(FakeWord::FailAt::Version),
+       {"new instance", "Visible = 0", "Version", "released", message, "process ends"}},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    word.reset();
+    newWord = false;
+    Start(c.server);
+    EXPECT_EQ(log, c.expected);
+    EXPECT_FALSE(word) << "nothing of the failed start is kept";
+    EXPECT_FALSE(newWord);
+  }
+}
+
+TEST(WordInstanceDeathTest, AWordProcessorThatCannotBeLoadedEndsTheProcessWithExitCodeZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct SilentMessages : letter::MessageBox {
+    void Show(const QString& text) override { fprintf(stderr, "%s\n", qPrintable(text)); }
+  } messages;
+  EXPECT_EXIT(
+      {
+        std::unique_ptr<wordauto::TWordApplication> word;
+        bool newWord = false;
+        StartWordInstance(word, newWord, messages,
+                          wordauto::ModuleServer(QStringLiteral("/nonexistent/libscrivona-libreoffice.so")));
+        fprintf(stderr, "start-up returned\n");
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "requires LibreOffice Writer");
+}
+
+TEST_F(WordInstanceTest, EndQuitsWithoutSavingAndFreesTheWrapper) {
+  Start(Server(FakeWord::FailAt::Nothing));
+  log.clear();
+  EndWordInstance(word);
+  EXPECT_EQ(log, (std::vector<QString>{"Quit 0 Empty Empty", "released"}));
+  EXPECT_FALSE(word);
+  EndWordInstance(word);  // no wrapper: nothing is done
+  EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(WordInstanceTest, AFailedQuitIsSwallowedAndKeepsTheWrapper) {
+  Start(Server(FakeWord::FailAt::Quit));
+  log.clear();
+  EXPECT_NO_THROW(EndWordInstance(word));
+  EXPECT_EQ(log, (std::vector<QString>{"Quit 0 Empty Empty"}));
+  EXPECT_TRUE(word);
+}
+
+}  // namespace
