@@ -1,0 +1,494 @@
+#include "RecordingWord.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <utility>
+
+namespace testsupport {
+
+using wordauto::OleVariant;
+using wordauto::WordError;
+
+QString Quoted(const QString& text) {
+  QString out;
+  out.reserve(text.size() + 2);
+  out += u'"';
+  for (QChar c : text) {
+    switch (c.unicode()) {
+      case u'\r': out += QStringLiteral("\\r"); break;
+      case u'\n': out += QStringLiteral("\\n"); break;
+      case u'\t': out += QStringLiteral("\\t"); break;
+      case u'\\': out += QStringLiteral("\\\\"); break;
+      case u'"': out += QStringLiteral("\\\""); break;
+      default: out += c;
+    }
+  }
+  out += u'"';
+  return out;
+}
+
+namespace {
+
+QString Number(float value) { return QString::number(value) + u'f'; }
+
+}  // namespace
+
+QString Described(const OleVariant& value) {
+  if (value.IsEmpty()) return QStringLiteral("Empty");
+  if (value.IsInt()) return QString::number(value.ToInt());
+  if (value.IsFloat()) return Number(value.ToFloat());
+  if (value.IsBool()) return value.ToBool() ? QStringLiteral("true") : QStringLiteral("false");
+  return Quoted(value.ToText());
+}
+
+void WordRecord::FailAt(const QString& prefix, int occurrence) {
+  failPrefix_ = prefix;
+  failCountdown_ = occurrence;
+}
+
+void WordRecord::NoFailure() {
+  failPrefix_.clear();
+  failCountdown_ = 0;
+}
+
+QStringList WordRecord::Alive() const { return QStringList(alive_.begin(), alive_.end()); }
+
+const DocumentState& WordRecord::Document(int number) const {
+  if (number < 1 || number > DocumentCount()) throw std::out_of_range("no such document");
+  return *documents_[number - 1];
+}
+
+std::vector<QString> WordRecord::Lines(const QString& prefix) const {
+  std::vector<QString> lines;
+  std::copy_if(log.begin(), log.end(), std::back_inserter(lines),
+               [&](const QString& line) { return line.startsWith(prefix); });
+  return lines;
+}
+
+QString WordRecord::Made(const QString& kind) {
+  const int n = ++counts_[kind];
+  const QString name = (kind == QLatin1String("Application") && n == 1)
+                           ? kind
+                           : kind + u'#' + QString::number(n);
+  alive_.push_back(name);
+  return name;
+}
+
+void WordRecord::Released(const QString& name) {
+  alive_.erase(std::remove(alive_.begin(), alive_.end(), name), alive_.end());
+  if (logReleases) log.push_back(name + QStringLiteral(" released"));
+}
+
+void WordRecord::Check(const QString& call) {
+  if (failCountdown_ > 0 && call.startsWith(failPrefix_) && --failCountdown_ == 0)
+    Fail(call, QStringLiteral("The operation failed (a failure the test asked for)"));
+}
+
+void WordRecord::Fail(const QString& call, const QString& why) {
+  log.push_back(call + QStringLiteral(" fails"));
+  throw WordError(why);
+}
+
+std::shared_ptr<DocumentState> WordRecord::NewDocument(const QString& name) {
+  auto state = std::make_shared<DocumentState>();
+  state->name = name;
+  documents_.push_back(state);
+  return state;
+}
+
+namespace {
+
+// What every recording object has: its name and the log it writes to.
+class Recording {
+ public:
+  Recording(std::shared_ptr<WordRecord> record, const QString& kind)
+      : record_(std::move(record)), name_(record_->Made(kind)) {}
+  ~Recording() { record_->Released(name_); }
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
+
+  const QString& ObjectName() const { return name_; }
+
+ protected:
+  QString CallText(const QString& operation) const { return name_ + u'.' + operation; }
+  // The call is checked against the failure rule, then logged.
+  void Logged(const QString& call) {
+    record_->Check(call);
+    record_->Log(call);
+  }
+  template <typename T>
+  T Read(const QString& call, T value, const QString& shown) {
+    record_->Check(call);
+    record_->Log(call + QStringLiteral(" -> ") + shown);
+    return value;
+  }
+
+  std::shared_ptr<WordRecord> record_;
+
+ private:
+  QString name_;
+};
+
+// An object that lives in one document and fails once it is closed.
+class InDocument : public Recording {
+ public:
+  InDocument(std::shared_ptr<WordRecord> record, const QString& kind,
+             std::shared_ptr<DocumentState> document)
+      : Recording(std::move(record), kind), document_(std::move(document)) {}
+
+ protected:
+  void MustBeOpen(const QString& call) {
+    if (!document_->open) record_->Fail(call, QStringLiteral("The document is closed"));
+  }
+
+  std::shared_ptr<DocumentState> document_;
+};
+
+class RecordingFont : public wordauto::Font, public InDocument {
+ public:
+  using InDocument::InDocument;
+  QString Name() override {
+    const QString call = CallText(QStringLiteral("Name"));
+    MustBeOpen(call);
+    return Read(call, name_, Quoted(name_));
+  }
+  void SetName(const QString& name) override {
+    const QString call = CallText(QStringLiteral("Name = ") + Quoted(name));
+    MustBeOpen(call);
+    Logged(call);
+    name_ = name;
+  }
+  float Size() override {
+    const QString call = CallText(QStringLiteral("Size"));
+    MustBeOpen(call);
+    const float size = record_->reportedFontSize.value_or(document_->fontSize);
+    return Read(call, size, Number(size));
+  }
+  void SetSize(float points) override {
+    const QString call = CallText(QStringLiteral("Size = ") + Number(points));
+    MustBeOpen(call);
+    Logged(call);
+    document_->fontSize = points;
+  }
+
+ private:
+  QString name_ = QStringLiteral("Liberation Serif");
+};
+
+class RecordingParagraphFormat : public wordauto::ParagraphFormat, public InDocument {
+ public:
+  using InDocument::InDocument;
+  std::int32_t Alignment() override {
+    const QString call = CallText(QStringLiteral("Alignment"));
+    MustBeOpen(call);
+    return Read(call, alignment_, QString::number(alignment_));
+  }
+  void SetAlignment(std::int32_t alignment) override {
+    const QString call = CallText(QStringLiteral("Alignment = ") + QString::number(alignment));
+    MustBeOpen(call);
+    Logged(call);
+    alignment_ = alignment;
+  }
+  float LineSpacing() override {
+    const QString call = CallText(QStringLiteral("LineSpacing"));
+    MustBeOpen(call);
+    return Read(call, lineSpacing_, Number(lineSpacing_));
+  }
+  void SetLineSpacing(float points) override {
+    const QString call = CallText(QStringLiteral("LineSpacing = ") + Number(points));
+    MustBeOpen(call);
+    Logged(call);
+    lineSpacing_ = points;
+  }
+
+ private:
+  std::int32_t alignment_ = wordauto::wdAlignParagraphLeft;
+  float lineSpacing_ = 12.0f;
+};
+
+QString ParagraphMarks(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+  text.replace(u'\n', u'\r');
+  return text;
+}
+
+class RecordingRange : public wordauto::Range, public InDocument {
+ public:
+  RecordingRange(std::shared_ptr<WordRecord> record, std::shared_ptr<DocumentState> document,
+                 std::int32_t start, std::int32_t end)
+      : InDocument(std::move(record), QStringLiteral("Range"), std::move(document)),
+        start_(start),
+        end_(end) {}
+
+  QString Text() override {
+    const QString call = CallText(QStringLiteral("Text"));
+    MustBeOpen(call);
+    const QString text = document_->text.mid(start_, end_ - start_);
+    return Read(call, text, Quoted(text));
+  }
+  void SetText(const QString& text) override {
+    const QString call = CallText(QStringLiteral("Text = ") + Quoted(text));
+    MustBeOpen(call);
+    Logged(call);
+    const QString marks = ParagraphMarks(text);
+    const bool coversFinalMark = end_ == Length();
+    const std::int32_t replacedEnd = coversFinalMark ? end_ - 1 : end_;
+    document_->text.replace(start_, replacedEnd - start_, marks);
+    end_ = start_ + static_cast<std::int32_t>(marks.size()) + (coversFinalMark ? 1 : 0);
+  }
+  std::int32_t Start() override {
+    const QString call = CallText(QStringLiteral("Start"));
+    MustBeOpen(call);
+    return Read(call, start_, QString::number(start_));
+  }
+  void SetStart(std::int32_t position) override {
+    const QString call = CallText(QStringLiteral("Start = ") + QString::number(position));
+    MustBeOpen(call);
+    Logged(call);
+    start_ = std::clamp(position, 0, Length());
+    end_ = std::max(end_, start_);
+    CollapsedAtTheEnd();
+  }
+  std::int32_t End() override {
+    const QString call = CallText(QStringLiteral("End"));
+    MustBeOpen(call);
+    return Read(call, end_, QString::number(end_));
+  }
+  void SetEnd(std::int32_t position) override {
+    const QString call = CallText(QStringLiteral("End = ") + QString::number(position));
+    MustBeOpen(call);
+    Logged(call);
+    end_ = std::clamp(position, 0, Length());
+    start_ = std::min(start_, end_);
+    CollapsedAtTheEnd();
+  }
+  void InsertParagraphAfter() override {
+    const QString call = CallText(QStringLiteral("InsertParagraphAfter()"));
+    MustBeOpen(call);
+    Logged(call);
+    document_->text.insert(end_, u'\r');
+    ++end_;
+  }
+  std::shared_ptr<wordauto::Font> Font() override {
+    const QString call = CallText(QStringLiteral("Font"));
+    MustBeOpen(call);
+    record_->Check(call);
+    auto font = std::make_shared<RecordingFont>(record_, QStringLiteral("Font"), document_);
+    record_->Log(call + QStringLiteral(" -> ") + font->ObjectName());
+    return font;
+  }
+  std::shared_ptr<wordauto::ParagraphFormat> ParagraphFormat() override {
+    const QString call = CallText(QStringLiteral("ParagraphFormat"));
+    MustBeOpen(call);
+    record_->Check(call);
+    auto format = std::make_shared<RecordingParagraphFormat>(
+        record_, QStringLiteral("ParagraphFormat"), document_);
+    record_->Log(call + QStringLiteral(" -> ") + format->ObjectName());
+    return format;
+  }
+  void Select() override {
+    const QString call = CallText(QStringLiteral("Select()"));
+    MustBeOpen(call);
+    Logged(call);
+  }
+
+ private:
+  std::int32_t Length() const { return static_cast<std::int32_t>(document_->text.size()); }
+  // An empty range can't lie after the final mark.
+  void CollapsedAtTheEnd() {
+    if (start_ == end_ && end_ == Length()) start_ = end_ = Length() - 1;
+  }
+
+  std::int32_t start_;
+  std::int32_t end_;
+};
+
+std::int32_t Position(const OleVariant& value, std::int32_t omitted, std::int32_t length) {
+  if (value.IsEmpty()) return omitted;
+  return std::clamp(value.ToInt(), 0, length);
+}
+
+class RecordingDocument : public wordauto::Document, public InDocument {
+ public:
+  RecordingDocument(std::shared_ptr<WordRecord> record, std::shared_ptr<DocumentState> state)
+      : InDocument(std::move(record), QStringLiteral("Document"), std::move(state)) {}
+
+  bool IsOpen() const { return document_->open; }
+  void Closed() { document_->open = false; }
+
+  void Activate() override {
+    const QString call = CallText(QStringLiteral("Activate()"));
+    MustBeOpen(call);
+    Logged(call);
+  }
+  std::shared_ptr<wordauto::Range> Range(const OleVariant& Start, const OleVariant& End) override {
+    const QString call =
+        CallText(QStringLiteral("Range(%1, %2)").arg(Described(Start), Described(End)));
+    MustBeOpen(call);
+    record_->Check(call);
+    const auto length = static_cast<std::int32_t>(document_->text.size());
+    if ((!Start.IsEmpty() && !Start.IsInt()) || (!End.IsEmpty() && !End.IsInt()))
+      record_->Fail(call, QStringLiteral("Type mismatch"));
+    const std::int32_t start = Position(Start, 0, length);
+    const std::int32_t end = std::max(start, Position(End, length, length));
+    auto range = std::make_shared<RecordingRange>(record_, document_, start, end);
+    record_->Log(call + QStringLiteral(" -> ") + range->ObjectName());
+    return range;
+  }
+  void SaveAs(const OleVariant& FileName, const OleVariant& FileFormat,
+              const OleVariant& LockComments, const OleVariant& Password,
+              const OleVariant& AddToRecentFiles, const OleVariant& WritePassword,
+              const OleVariant& ReadOnlyRecommended, const OleVariant& EmbedTrueTypeFonts,
+              const OleVariant& SaveNativePictureFormat, const OleVariant& SaveFormsData,
+              const OleVariant& SaveAsAOCELetter, const OleVariant& Encoding,
+              const OleVariant& InsertLineBreaks, const OleVariant& AllowSubstitutions,
+              const OleVariant& LineEnding, const OleVariant& AddBiDiMarks) override {
+    const std::pair<const char*, const OleVariant*> arguments[] = {
+        {"FileName", &FileName},
+        {"FileFormat", &FileFormat},
+        {"LockComments", &LockComments},
+        {"Password", &Password},
+        {"AddToRecentFiles", &AddToRecentFiles},
+        {"WritePassword", &WritePassword},
+        {"ReadOnlyRecommended", &ReadOnlyRecommended},
+        {"EmbedTrueTypeFonts", &EmbedTrueTypeFonts},
+        {"SaveNativePictureFormat", &SaveNativePictureFormat},
+        {"SaveFormsData", &SaveFormsData},
+        {"SaveAsAOCELetter", &SaveAsAOCELetter},
+        {"Encoding", &Encoding},
+        {"InsertLineBreaks", &InsertLineBreaks},
+        {"AllowSubstitutions", &AllowSubstitutions},
+        {"LineEnding", &LineEnding},
+        {"AddBiDiMarks", &AddBiDiMarks},
+    };
+    QStringList given;
+    bool othersGiven = false;
+    for (const auto& [name, value] : arguments) {
+      if (value->IsEmpty()) continue;
+      given << QLatin1String(name) + QStringLiteral(": ") + Described(*value);
+      if (value != &FileName && value != &FileFormat) othersGiven = true;
+    }
+    const QString call = CallText(QStringLiteral("SaveAs(") + given.join(QStringLiteral(", ")) + u')');
+    MustBeOpen(call);
+    record_->Check(call);
+    if (!FileName.IsText() || FileName.ToText().isEmpty() || othersGiven ||
+        !(FileFormat.IsEmpty() || (FileFormat.IsInt() && FileFormat.ToInt() == wordauto::wdFormatPDF)))
+      record_->Fail(call, QStringLiteral("This save is not offered"));
+    if (record_->writeFiles) {
+      QFile file(FileName.ToText());
+      if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        record_->Fail(call, file.errorString());
+      file.write((FileFormat.IsEmpty() ? QByteArray("word\n") : QByteArray("pdf\n")) +
+                 document_->text.toUtf8());
+    }
+    record_->Log(call);
+  }
+  void Close(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
+             const OleVariant& RouteDocument) override {
+    const QString call = CallText(QStringLiteral("Close(%1, %2, %3)")
+                                      .arg(Described(SaveChanges), Described(OriginalFormat),
+                                           Described(RouteDocument)));
+    MustBeOpen(call);
+    Logged(call);
+    document_->open = false;
+  }
+};
+
+// What an application and its collections share: the documents it made.
+struct Instance {
+  std::shared_ptr<WordRecord> record;
+  std::vector<std::shared_ptr<RecordingDocument>> documents;  // the open ones
+
+  void Prune() {
+    documents.erase(std::remove_if(documents.begin(), documents.end(),
+                                   [](const auto& d) { return !d->IsOpen(); }),
+                    documents.end());
+  }
+};
+
+class RecordingDocuments : public wordauto::Documents, public Recording {
+ public:
+  RecordingDocuments(std::shared_ptr<Instance> instance)
+      : Recording(instance->record, QStringLiteral("Documents")), instance_(std::move(instance)) {}
+
+  std::shared_ptr<wordauto::Document> Add(const OleVariant& Template, const OleVariant& NewTemplate,
+                                          const OleVariant& DocumentType,
+                                          const OleVariant& Visible) override {
+    const QString call = CallText(QStringLiteral("Add(%1, %2, %3, %4)")
+                                      .arg(Described(Template), Described(NewTemplate),
+                                           Described(DocumentType), Described(Visible)));
+    record_->Check(call);
+    if (!Template.IsEmpty() || !NewTemplate.IsEmpty() || !DocumentType.IsEmpty() || !Visible.IsEmpty())
+      record_->Fail(call, QStringLiteral("Only a blank document is offered"));
+    const int number = record_->DocumentCount() + 1;
+    auto state = record_->NewDocument(QStringLiteral("Document#") + QString::number(number));
+    auto document = std::make_shared<RecordingDocument>(record_, state);
+    state->name = document->ObjectName();
+    instance_->Prune();
+    instance_->documents.push_back(document);
+    record_->Log(call + QStringLiteral(" -> ") + document->ObjectName());
+    return document;
+  }
+
+ private:
+  std::shared_ptr<Instance> instance_;
+};
+
+class RecordingApplication : public wordauto::Application, public Recording {
+ public:
+  explicit RecordingApplication(std::shared_ptr<WordRecord> record)
+      : Recording(record, QStringLiteral("Application")),
+        instance_(std::make_shared<Instance>(Instance{std::move(record), {}})) {}
+
+  void SetVisible(bool visible) override {
+    Logged(CallText(QStringLiteral("Visible = ")) +
+           (visible ? QStringLiteral("true") : QStringLiteral("false")));
+  }
+  QString Version() override {
+    const QString version = record_->version;
+    return Read(CallText(QStringLiteral("Version")), version, Quoted(version));
+  }
+  std::shared_ptr<wordauto::Documents> Documents() override {
+    const QString call = CallText(QStringLiteral("Documents"));
+    record_->Check(call);
+    auto documents = std::make_shared<RecordingDocuments>(instance_);
+    record_->Log(call + QStringLiteral(" -> ") + documents->ObjectName());
+    return documents;
+  }
+  std::shared_ptr<wordauto::Document> ActiveDocument() override {
+    const QString call = CallText(QStringLiteral("ActiveDocument"));
+    record_->Check(call);
+    instance_->Prune();
+    if (instance_->documents.empty()) record_->Fail(call, QStringLiteral("No document is open"));
+    auto document = instance_->documents.back();
+    record_->Log(call + QStringLiteral(" -> ") + document->ObjectName());
+    return document;
+  }
+  void Quit(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
+            const OleVariant& RouteDocument) override {
+    Logged(CallText(QStringLiteral("Quit(%1, %2, %3)")
+                        .arg(Described(SaveChanges), Described(OriginalFormat),
+                             Described(RouteDocument))));
+    for (const auto& document : instance_->documents) document->Closed();
+    instance_->documents.clear();
+  }
+
+ private:
+  std::shared_ptr<Instance> instance_;
+};
+
+}  // namespace
+
+std::shared_ptr<wordauto::Application> NewRecordingApplication(std::shared_ptr<WordRecord> record) {
+  return std::make_shared<RecordingApplication>(std::move(record));
+}
+
+wordauto::ServerFactory RecordingServer(std::shared_ptr<WordRecord> record) {
+  return [record] {
+    record->Log(QStringLiteral("new instance"));
+    return NewRecordingApplication(record);
+  };
+}
+
+}  // namespace testsupport
