@@ -1,0 +1,204 @@
+#include "CoverLetter.h"
+
+#include "FileNames.h"
+
+#include <QLocale>
+
+#include <exception>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace letter {
+
+namespace {
+
+using wordauto::EmptyParam;
+using wordauto::OleVariant;
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+// Blank: nothing left once every code unit up to the space (the space itself,
+// tab, CR, LF and the other control characters) is taken off both ends.
+bool IsBlank(const QString& text) {
+  for (QChar c : text) {
+    if (c.unicode() > 0x20) return false;
+  }
+  return true;
+}
+
+// Runs `body`, then `cleanUp`, whether `body` returns or throws. A failure of
+// the clean-up itself goes on to the caller like any other.
+template <typename Body, typename CleanUp>
+void WithCleanUp(Body&& body, CleanUp&& cleanUp) {
+  try {
+    body();
+  } catch (...) {
+    cleanUp();
+    throw;
+  }
+  cleanUp();
+}
+
+// Everything a pass obtains from the word processor, held from the step that
+// obtains it until the pass ends.
+struct PassObjects {
+  std::shared_ptr<wordauto::Documents> documents;
+  std::shared_ptr<wordauto::Document> addedDocument;  // held, not used otherwise
+  std::shared_ptr<wordauto::Document> activeDocument;
+  std::shared_ptr<wordauto::Range> range;             // the working range
+  std::vector<std::shared_ptr<wordauto::Font>> fonts;
+  std::vector<std::shared_ptr<wordauto::ParagraphFormat>> paragraphFormats;
+  // The letter's document; every document-level call goes through it.
+  std::unique_ptr<wordauto::TWordDocument> document;
+
+  wordauto::Font& NewFont() { return *fonts.emplace_back(range->Font()); }
+  wordauto::ParagraphFormat& NewParagraphFormat() {
+    return *paragraphFormats.emplace_back(range->ParagraphFormat());
+  }
+};
+
+// Writes the letter through the working range, block by block.
+void Compose(CoverLetterForm& form, PassObjects& pass) {
+  wordauto::Range& range = *pass.range;
+
+  // Adds s as a line of its own.
+  const auto AppendLine = [&range](const QString& s) {
+    if (IsBlank(s)) return;
+    const QString text = range.Text();
+    range.SetText(text + s + kLineEnd);
+  };
+  // Adds s with no line end; on a range whose text is blank, s replaces it.
+  const auto AppendText = [&range](const QString& s) {
+    if (IsBlank(s)) return;
+    if (!IsBlank(range.Text())) {
+      const QString text = range.Text();
+      range.SetText(text + s);
+    } else {
+      range.SetText(s);
+    }
+  };
+  // Empties the range at its end; later writes add their text there.
+  const auto CollapseToEnd = [&range] {
+    const std::int32_t end = range.End();
+    range.SetStart(end);
+  };
+
+  pass.NewFont().SetName(QStringLiteral("Arial"));
+  pass.NewFont().SetSize(12.0f);
+  pass.NewParagraphFormat().SetLineSpacing(12.0f);
+
+  // The sender, right-aligned once written.
+  AppendText(form.Name());
+  AppendText(form.Address());
+  AppendText(form.Telephone());
+  AppendText(QStringLiteral("Date: ") + QLocale().toString(form.Date(), QLocale::ShortFormat) +
+             kLineEnd);
+  pass.NewParagraphFormat().SetAlignment(wordauto::wdAlignParagraphRight);
+  range.InsertParagraphAfter();
+  range.Select();
+  CollapseToEnd();
+
+  // The employer, left-aligned from here on.
+  pass.NewParagraphFormat().SetAlignment(wordauto::wdAlignParagraphLeft);
+  AppendLine(form.EmployerName());
+  AppendLine(form.BusinessName());
+  AppendLine(form.BusinessAddress());
+  AppendLine(form.BusinessTelephone() + kLineEnd);
+  range.InsertParagraphAfter();
+  range.Select();
+  CollapseToEnd();
+
+  // The body, at the tighter spacing.
+  pass.NewParagraphFormat().SetLineSpacing(10.0f);
+  AppendLine(form.MemoText() + kLineEnd);
+  range.Select();
+  CollapseToEnd();
+
+  // The closing, double-spaced for the font it is written in.
+  const float size = pass.NewFont().Size();
+  const float spacing = size * 2.0f;
+  pass.NewParagraphFormat().SetLineSpacing(spacing);
+  AppendLine(QStringLiteral("Sincerely,"));
+  AppendLine(QStringLiteral("(Signature)"));
+  AppendLine(form.Name() + QStringLiteral("."));
+  AppendLine(QStringLiteral("Enclosure Resume."));
+  range.Select();
+}
+
+// Offers the letter as a Word document and as a PDF, each through the save
+// dialog, and has the word processor write each file the user names.
+void Save(CoverLetterForm& form, wordauto::TWordDocument& document) {
+  letter::SaveDialog& dialog = form.SaveDialog();
+
+  if (form.WordChecked()) {
+    dialog.SetDefaultExt(form.NewWord() ? QStringLiteral(".docx") : QStringLiteral(".doc"));
+    dialog.SetFileName(SuggestedFileName(form.Name()));
+    dialog.SetFilter(form.NewWord() ? QStringLiteral("Microsoft Word document|.docx")
+                                    : QStringLiteral("Microsoft Word document|.doc"));
+    if (dialog.Execute()) {
+      dialog.SetFileName(WithExtension(dialog.FileName(), dialog.DefaultExt()));
+      // The format is left to the word processor: its Word format.
+      document.SaveAs(OleVariant(dialog.FileName()));
+    }
+  }
+
+  if (form.PdfChecked() && form.NewWord()) {
+    dialog.SetDefaultExt(QStringLiteral(".pdf"));
+    dialog.SetFileName(SuggestedFileName(form.Name()));
+    dialog.SetFilter(QStringLiteral("PDF document|.pdf"));
+    if (dialog.Execute()) {
+      dialog.SetFileName(WithExtension(dialog.FileName(), dialog.DefaultExt()));
+      document.SaveAs(OleVariant(dialog.FileName()), OleVariant(wordauto::wdFormatPDF));
+    }
+  }
+}
+
+// Closes the letter's document without saving and frees the wrapper. When
+// the wrapper never got bound (the active document couldn't be had), the
+// document that was added is still open in the word processor: the wrapper
+// is bound to that one to close it, so that no document is left behind.
+void CloseUnsaved(PassObjects& pass) {
+  if (!pass.document->Connected() && pass.addedDocument)
+    pass.document->ConnectTo(pass.addedDocument);
+  if (pass.document->Connected())
+    pass.document->Close(OleVariant(wordauto::wdDoNotSaveChanges), EmptyParam, EmptyParam);
+  pass.document.reset();
+}
+
+}  // namespace
+
+void CreateCoverLetter(CoverLetterForm& form) {
+  // Released when the pass ends, however it ends.
+  PassObjects pass;
+  try {
+    const OleVariant Template = EmptyParam;
+    const OleVariant NewTemplate = EmptyParam;
+    const OleVariant DocumentType = EmptyParam;
+    const OleVariant Visible = EmptyParam;
+    pass.documents = form.WordApplication().Documents();
+    pass.addedDocument = pass.documents->Add(Template, NewTemplate, DocumentType, Visible);
+
+    pass.document = std::make_unique<wordauto::TWordDocument>();
+    WithCleanUp(
+        [&] {
+          pass.activeDocument = form.WordApplication().ActiveDocument();
+          pass.document->ConnectTo(pass.activeDocument);
+          pass.document->Activate();
+          pass.range = pass.document->Range(EmptyParam, EmptyParam);
+          Compose(form, pass);
+          Save(form, *pass.document);
+          form.ShowDonePage();
+        },
+        [&] { CloseUnsaved(pass); });
+  } catch (...) {
+    // Every failure of the pass ends here, in one message; its own text is
+    // not shown.
+    try {
+      form.Messages().Show(kPassFailedMessage);
+    } catch (...) {
+    }
+  }
+}
+
+}  // namespace letter

@@ -309,13 +309,25 @@ std::int32_t Position(const OleVariant& value, std::int32_t omitted, std::int32_
   return std::clamp(value.ToInt(), 0, length);
 }
 
+// What an application and its collections share: the documents it made that
+// are still open, as the word processor keeps them.
+struct Instance {
+  std::shared_ptr<WordRecord> record;
+  std::vector<std::pair<std::shared_ptr<DocumentState>, std::shared_ptr<wordauto::Document>>> documents;
+
+  void Prune() {
+    documents.erase(std::remove_if(documents.begin(), documents.end(),
+                                   [](const auto& d) { return !d.first->open; }),
+                    documents.end());
+  }
+};
+
 class RecordingDocument : public wordauto::Document, public InDocument {
  public:
-  RecordingDocument(std::shared_ptr<WordRecord> record, std::shared_ptr<DocumentState> state)
-      : InDocument(std::move(record), QStringLiteral("Document"), std::move(state)) {}
-
-  bool IsOpen() const { return document_->open; }
-  void Closed() { document_->open = false; }
+  RecordingDocument(std::shared_ptr<WordRecord> record, std::shared_ptr<DocumentState> state,
+                    std::weak_ptr<Instance> instance)
+      : InDocument(std::move(record), QStringLiteral("Document"), std::move(state)),
+        instance_(std::move(instance)) {}
 
   void Activate() override {
     const QString call = CallText(QStringLiteral("Activate()"));
@@ -392,19 +404,12 @@ class RecordingDocument : public wordauto::Document, public InDocument {
     MustBeOpen(call);
     Logged(call);
     document_->open = false;
+    // The word processor lets go of a closed document.
+    if (auto instance = instance_.lock()) instance->Prune();
   }
-};
 
-// What an application and its collections share: the documents it made.
-struct Instance {
-  std::shared_ptr<WordRecord> record;
-  std::vector<std::shared_ptr<RecordingDocument>> documents;  // the open ones
-
-  void Prune() {
-    documents.erase(std::remove_if(documents.begin(), documents.end(),
-                                   [](const auto& d) { return !d->IsOpen(); }),
-                    documents.end());
-  }
+ private:
+  std::weak_ptr<Instance> instance_;
 };
 
 class RecordingDocuments : public wordauto::Documents, public Recording {
@@ -423,10 +428,10 @@ class RecordingDocuments : public wordauto::Documents, public Recording {
       record_->Fail(call, QStringLiteral("Only a blank document is offered"));
     const int number = record_->DocumentCount() + 1;
     auto state = record_->NewDocument(QStringLiteral("Document#") + QString::number(number));
-    auto document = std::make_shared<RecordingDocument>(record_, state);
+    auto document = std::make_shared<RecordingDocument>(record_, state, instance_);
     state->name = document->ObjectName();
     instance_->Prune();
-    instance_->documents.push_back(document);
+    instance_->documents.emplace_back(state, document);
     record_->Log(call + QStringLiteral(" -> ") + document->ObjectName());
     return document;
   }
@@ -461,8 +466,8 @@ class RecordingApplication : public wordauto::Application, public Recording {
     record_->Check(call);
     instance_->Prune();
     if (instance_->documents.empty()) record_->Fail(call, QStringLiteral("No document is open"));
-    auto document = instance_->documents.back();
-    record_->Log(call + QStringLiteral(" -> ") + document->ObjectName());
+    auto document = instance_->documents.back().second;
+    record_->Log(call + QStringLiteral(" -> ") + instance_->documents.back().first->name);
     return document;
   }
   void Quit(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
@@ -470,7 +475,7 @@ class RecordingApplication : public wordauto::Application, public Recording {
     Logged(CallText(QStringLiteral("Quit(%1, %2, %3)")
                         .arg(Described(SaveChanges), Described(OriginalFormat),
                              Described(RouteDocument))));
-    for (const auto& document : instance_->documents) document->Closed();
+    for (const auto& document : instance_->documents) document.first->open = false;
     instance_->documents.clear();
   }
 

@@ -1,0 +1,23 @@
+#pragma once
+// The names that the two saves offer and use: the suggested file name, and
+// the confirmed name with the save's own extension.
+
+#include <QString>
+
+namespace letter {
+
+// The sender's name followed by " cover letter", as a file name: a '/' in the
+// name would point into another folder, so each one becomes '-'. Nothing else
+// is changed, leading and trailing spaces included.
+QString SuggestedFileName(const QString& senderName);
+
+// The path with `extension` (with its dot: ".docx") as its extension. What
+// follows the last dot of the file's own name is taken for an extension and
+// replaced, unless it holds a space ("J. R. Smith cover letter" is a name, not
+// "J" with the extension " R. Smith cover letter"); a dot that begins the
+// file's name (a hidden file), or that lies in a folder name, never counts.
+// Otherwise the extension is appended. A name that already ends in the
+// extension keeps it once.
+QString WithExtension(const QString& path, const QString& extension);
+
+}  // namespace letter

@@ -1,0 +1,433 @@
+#include "CoverLetter.h"
+#include "RecordingWord.h"
+#include "ScriptedForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using lettertest::Fields;
+using lettertest::ScriptedForm;
+using testsupport::WordRecord;
+
+// A word processor that records, the program's instance of it, and a window
+// whose fields the test fills in; the window's reads and the word
+// processor's calls go into one log.
+struct Pass {
+  Pass() {
+    word.ConnectKind = wordauto::ckNewInstance;
+    word.Connect();
+    record->log.clear();
+  }
+
+  std::shared_ptr<WordRecord> record = std::make_shared<WordRecord>();
+  wordauto::TWordApplication word{testsupport::RecordingServer(record)};
+  ScriptedForm form{word, &record->log};
+};
+
+void PrintLog(const std::vector<QString>& log) {
+  for (const QString& line : log) std::printf("  R\"(%s)\",\n", qPrintable(line));
+}
+
+class LetterPass : public ::testing::Test {
+ protected:
+  void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+  void TearDown() override { QLocale::setDefault(QLocale::system()); }
+};
+
+TEST_F(LetterPass, ComposesAFullLetterAndSavesItInBothFormats) {
+  Pass pass;
+  pass.form.fields = {.name = QStringLiteral("Jane Doe"),
+                      .address = QStringLiteral(" 12 High Street "),
+                      .telephone = QStringLiteral("555-0100"),
+                      .employerName = QStringLiteral("John Smith"),
+                      .businessName = QStringLiteral("Acme Ltd"),
+                      .businessAddress = QStringLiteral("1 Acme Way"),
+                      .businessTelephone = QStringLiteral("555-0199"),
+                      .memo = QStringLiteral("Dear Mr Smith,\r\nI apply.")};
+  pass.form.dialog.answers = {QStringLiteral("/letters/Jane Doe cover letter"),
+                              QStringLiteral("/letters/jane.txt")};
+  letter::CreateCoverLetter(pass.form);
+
+  const std::vector<QString> expected{
+      R"(Application.Documents -> Documents#1)",
+      R"(Documents#1.Add(Empty, Empty, Empty, Empty) -> Document#1)",
+      R"(Application.ActiveDocument -> Document#1)",
+      R"(Document#1.Activate())",
+      R"(Document#1.Range(Empty, Empty) -> Range#1)",
+      // The whole new document: Arial 12, single spacing.
+      R"(Range#1.Font -> Font#1)",
+      R"(Font#1.Name = "Arial")",
+      R"(Range#1.Font -> Font#2)",
+      R"(Font#2.Size = 12f)",
+      R"(Range#1.ParagraphFormat -> ParagraphFormat#1)",
+      R"(ParagraphFormat#1.LineSpacing = 12f)",
+      // The sender: the first field replaces the blank text of the new
+      // document, each later one is added to what the range reads back.
+      R"(form.Name -> "Jane Doe")",
+      R"(Range#1.Text -> "\r")",
+      R"(Range#1.Text = "Jane Doe")",
+      R"(form.Address -> " 12 High Street ")",
+      R"(Range#1.Text -> "Jane Doe\r")",
+      R"(Range#1.Text -> "Jane Doe\r")",
+      R"(Range#1.Text = "Jane Doe\r 12 High Street ")",
+      R"(form.Telephone -> "555-0100")",
+      R"(Range#1.Text -> "Jane Doe\r 12 High Street \r")",
+      R"(Range#1.Text -> "Jane Doe\r 12 High Street \r")",
+      R"(Range#1.Text = "Jane Doe\r 12 High Street \r555-0100")",
+      R"(form.Date -> 2026-03-14)",
+      R"(Range#1.Text -> "Jane Doe\r 12 High Street \r555-0100\r")",
+      R"(Range#1.Text -> "Jane Doe\r 12 High Street \r555-0100\r")",
+      R"(Range#1.Text = "Jane Doe\r 12 High Street \r555-0100\rDate: 3/14/26\r\n")",
+      R"(Range#1.ParagraphFormat -> ParagraphFormat#2)",
+      R"(ParagraphFormat#2.Alignment = 2)",
+      R"(Range#1.InsertParagraphAfter())",
+      R"(Range#1.Select())",
+      R"(Range#1.End -> 51)",
+      R"(Range#1.Start = 51)",
+      // The employer, one line each, left-aligned.
+      R"(Range#1.ParagraphFormat -> ParagraphFormat#3)",
+      R"(ParagraphFormat#3.Alignment = 0)",
+      R"(form.EmployerName -> "John Smith")",
+      R"(Range#1.Text -> "")",
+      R"(Range#1.Text = "John Smith\r\n")",
+      R"(form.BusinessName -> "Acme Ltd")",
+      R"(Range#1.Text -> "John Smith\r")",
+      R"(Range#1.Text = "John Smith\rAcme Ltd\r\n")",
+      R"(form.BusinessAddress -> "1 Acme Way")",
+      R"(Range#1.Text -> "John Smith\rAcme Ltd\r")",
+      R"(Range#1.Text = "John Smith\rAcme Ltd\r1 Acme Way\r\n")",
+      R"(form.BusinessTelephone -> "555-0199")",
+      R"(Range#1.Text -> "John Smith\rAcme Ltd\r1 Acme Way\r")",
+      R"(Range#1.Text = "John Smith\rAcme Ltd\r1 Acme Way\r555-0199\r\n\r\n")",
+      R"(Range#1.InsertParagraphAfter())",
+      R"(Range#1.Select())",
+      R"(Range#1.End -> 92)",
+      R"(Range#1.Start = 92)",
+      // The body at the tighter spacing.
+      R"(Range#1.ParagraphFormat -> ParagraphFormat#4)",
+      R"(ParagraphFormat#4.LineSpacing = 10f)",
+      R"(form.MemoText -> "Dear Mr Smith,\r\nI apply.")",
+      R"(Range#1.Text -> "")",
+      R"(Range#1.Text = "Dear Mr Smith,\r\nI apply.\r\n\r\n")",
+      R"(Range#1.Select())",
+      R"(Range#1.End -> 117)",
+      R"(Range#1.Start = 117)",
+      // The closing, at twice the size the range reports.
+      R"(Range#1.Font -> Font#3)",
+      R"(Font#3.Size -> 12f)",
+      R"(Range#1.ParagraphFormat -> ParagraphFormat#5)",
+      R"(ParagraphFormat#5.LineSpacing = 24f)",
+      R"(Range#1.Text -> "")",
+      R"(Range#1.Text = "Sincerely,\r\n")",
+      R"(Range#1.Text -> "Sincerely,\r")",
+      R"(Range#1.Text = "Sincerely,\r(Signature)\r\n")",
+      R"(form.Name -> "Jane Doe")",
+      R"(Range#1.Text -> "Sincerely,\r(Signature)\r")",
+      R"(Range#1.Text = "Sincerely,\r(Signature)\rJane Doe.\r\n")",
+      R"(Range#1.Text -> "Sincerely,\r(Signature)\rJane Doe.\r")",
+      R"(Range#1.Text = "Sincerely,\r(Signature)\rJane Doe.\rEnclosure Resume.\r\n")",
+      R"(Range#1.Select())",
+      // The Word document save.
+      R"(form.WordChecked -> true)",
+      R"(form.NewWord -> true)",
+      R"(SaveDialog.DefaultExt = ".docx")",
+      R"(form.Name -> "Jane Doe")",
+      R"(SaveDialog.FileName = "Jane Doe cover letter")",
+      R"(form.NewWord -> true)",
+      R"(SaveDialog.Filter = "Microsoft Word document|.docx")",
+      R"(SaveDialog.Execute() -> true)",
+      R"(SaveDialog.DefaultExt -> ".docx")",
+      R"(SaveDialog.FileName -> "/letters/Jane Doe cover letter")",
+      R"(SaveDialog.FileName = "/letters/Jane Doe cover letter.docx")",
+      R"(SaveDialog.FileName -> "/letters/Jane Doe cover letter.docx")",
+      R"(Document#1.SaveAs(FileName: "/letters/Jane Doe cover letter.docx"))",
+      // The PDF save.
+      R"(form.PdfChecked -> true)",
+      R"(form.NewWord -> true)",
+      R"(SaveDialog.DefaultExt = ".pdf")",
+      R"(form.Name -> "Jane Doe")",
+      R"(SaveDialog.FileName = "Jane Doe cover letter")",
+      R"(SaveDialog.Filter = "PDF document|.pdf")",
+      R"(SaveDialog.Execute() -> true)",
+      R"(SaveDialog.DefaultExt -> ".pdf")",
+      R"(SaveDialog.FileName -> "/letters/jane.txt")",
+      R"(SaveDialog.FileName = "/letters/jane.pdf")",
+      R"(SaveDialog.FileName -> "/letters/jane.pdf")",
+      R"(Document#1.SaveAs(FileName: "/letters/jane.pdf", FileFormat: 17))",
+      // The confirmation page, then the document closed unsaved.
+      R"(form.ShowDonePage())",
+      R"(Document#1.Close(0, Empty, Empty))",
+  };
+  EXPECT_EQ(pass.record->log, expected);
+  if (pass.record->log != expected) PrintLog(pass.record->log);
+  EXPECT_TRUE(pass.form.messages.empty());
+  EXPECT_EQ(pass.record->Alive(), QStringList{"Application"}) << "the pass releases all it held";
+}
+
+TEST_F(LetterPass, LeavesOutEveryBlankFieldAndKeepsTheDateLineAndTheClosing) {
+  Pass pass;
+  // Blank is nothing but code units up to the space: empty, spaces, tabs,
+  // line ends and other control characters.
+  pass.form.fields = {.name = QString(),
+                      .address = QStringLiteral("   "),
+                      .telephone = QStringLiteral("\t"),
+                      .employerName = QStringLiteral("\r\n"),
+                      .businessName = QStringLiteral("\x01\x1f "),
+                      .businessAddress = QStringLiteral(" \t "),
+                      .businessTelephone = QString(),
+                      .date = QDate(2027, 12, 1),
+                      .memo = QStringLiteral("  \r\n  \r\n")};
+  pass.form.dialog.answers = {std::nullopt, std::nullopt};
+  letter::CreateCoverLetter(pass.form);
+
+  const std::vector<QString> expected{
+      R"(Application.Documents -> Documents#1)",
+      R"(Documents#1.Add(Empty, Empty, Empty, Empty) -> Document#1)",
+      R"(Application.ActiveDocument -> Document#1)",
+      R"(Document#1.Activate())",
+      R"(Document#1.Range(Empty, Empty) -> Range#1)",
+      R"(Range#1.Font -> Font#1)",
+      R"(Font#1.Name = "Arial")",
+      R"(Range#1.Font -> Font#2)",
+      R"(Font#2.Size = 12f)",
+      R"(Range#1.ParagraphFormat -> ParagraphFormat#1)",
+      R"(ParagraphFormat#1.LineSpacing = 12f)",
+      R"(form.Name -> "")",
+      R"(form.Address -> "   ")",
+      R"(form.Telephone -> "\t")",
+      R"(form.Date -> 2027-12-01)",
+      R"(Range#1.Text -> "\r")",
+      R"(Range#1.Text = "Date: 12/1/27\r\n")",
+      R"(Range#1.ParagraphFormat -> ParagraphFormat#2)",
+      R"(ParagraphFormat#2.Alignment = 2)",
+      R"(Range#1.InsertParagraphAfter())",
+      R"(Range#1.Select())",
+      R"(Range#1.End -> 16)",
+      R"(Range#1.Start = 16)",
+      R"(Range#1.ParagraphFormat -> ParagraphFormat#3)",
+      R"(ParagraphFormat#3.Alignment = 0)",
+      R"(form.EmployerName -> "\r\n")",
+      "form.BusinessName -> \"\x01\x1f \"",
+      R"(form.BusinessAddress -> " \t ")",
+      R"(form.BusinessTelephone -> "")",
+      R"(Range#1.InsertParagraphAfter())",
+      R"(Range#1.Select())",
+      R"(Range#1.End -> 16)",
+      R"(Range#1.Start = 16)",
+      R"(Range#1.ParagraphFormat -> ParagraphFormat#4)",
+      R"(ParagraphFormat#4.LineSpacing = 10f)",
+      R"(form.MemoText -> "  \r\n  \r\n")",
+      R"(Range#1.Select())",
+      R"(Range#1.End -> 16)",
+      R"(Range#1.Start = 16)",
+      R"(Range#1.Font -> Font#3)",
+      R"(Font#3.Size -> 12f)",
+      R"(Range#1.ParagraphFormat -> ParagraphFormat#5)",
+      R"(ParagraphFormat#5.LineSpacing = 24f)",
+      R"(Range#1.Text -> "")",
+      R"(Range#1.Text = "Sincerely,\r\n")",
+      R"(Range#1.Text -> "Sincerely,\r")",
+      R"(Range#1.Text = "Sincerely,\r(Signature)\r\n")",
+      R"(form.Name -> "")",
+      R"(Range#1.Text -> "Sincerely,\r(Signature)\r")",
+      R"(Range#1.Text = "Sincerely,\r(Signature)\r.\r\n")",
+      R"(Range#1.Text -> "Sincerely,\r(Signature)\r.\r")",
+      R"(Range#1.Text = "Sincerely,\r(Signature)\r.\rEnclosure Resume.\r\n")",
+      R"(Range#1.Select())",
+      R"(form.WordChecked -> true)",
+      R"(form.NewWord -> true)",
+      R"(SaveDialog.DefaultExt = ".docx")",
+      R"(form.Name -> "")",
+      R"(SaveDialog.FileName = " cover letter")",
+      R"(form.NewWord -> true)",
+      R"(SaveDialog.Filter = "Microsoft Word document|.docx")",
+      R"(SaveDialog.Execute() -> false)",
+      R"(form.PdfChecked -> true)",
+      R"(form.NewWord -> true)",
+      R"(SaveDialog.DefaultExt = ".pdf")",
+      R"(form.Name -> "")",
+      R"(SaveDialog.FileName = " cover letter")",
+      R"(SaveDialog.Filter = "PDF document|.pdf")",
+      R"(SaveDialog.Execute() -> false)",
+      R"(form.ShowDonePage())",
+      R"(Document#1.Close(0, Empty, Empty))",
+  };
+  EXPECT_EQ(pass.record->log, expected);
+  if (pass.record->log != expected) PrintLog(pass.record->log);
+  EXPECT_TRUE(pass.form.messages.empty());
+  EXPECT_EQ(pass.record->Alive(), QStringList{"Application"});
+}
+
+TEST_F(LetterPass, TheDateLineUsesTheShortDateFormatOfTheUsersLocale) {
+  const std::pair<QLocale, QString> cases[] = {
+      {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("Date: 3/4/26\r\n")},
+      {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("Date: 04.03.26\r\n")},
+      {QLocale(QLocale::English, QLocale::UnitedKingdom), QStringLiteral("Date: 04/03/2026\r\n")},
+  };
+  for (const auto& [locale, dateLine] : cases) {
+    QLocale::setDefault(locale);
+    Pass pass;
+    pass.form.fields = {.date = QDate(2026, 3, 4), .word = false, .pdf = false};
+    letter::CreateCoverLetter(pass.form);
+    EXPECT_EQ(pass.record->Lines(QStringLiteral("Range#1.Text = ")).front(),
+              QStringLiteral("Range#1.Text = ") + testsupport::Quoted(dateLine))
+        << locale.name().toStdString();
+  }
+}
+
+TEST_F(LetterPass, TheClosingIsDoubleSpacedForTheSizeTheRangeReports) {
+  Pass pass;
+  pass.record->reportedFontSize = 10.5f;
+  pass.form.fields.word = false;
+  pass.form.fields.pdf = false;
+  letter::CreateCoverLetter(pass.form);
+  EXPECT_EQ(pass.record->Lines(QStringLiteral("ParagraphFormat#5.")),
+            std::vector<QString>{R"(ParagraphFormat#5.LineSpacing = 21f)"});
+}
+
+// What the user sees of a pass that the save dialogs and the word processor
+// take one way or another.
+struct FlowCase {
+  const char* what;
+  bool word, pdf, newWord;
+  std::vector<std::optional<QString>> answers;  // names in the output folder; nullopt cancels
+  const char* failAt;                           // a call prefix, or nullptr
+  int occurrence;
+  // Expected:
+  std::vector<QString> offered;  // the DefaultExt of each dialog shown
+  std::vector<QString> saves;    // the SaveAs calls, <dir> for the output folder
+  QStringList files;             // in the output folder afterwards
+  std::vector<QString> closes;   // the Close calls
+  bool donePage;
+  bool message;
+};
+
+TEST_F(LetterPass, SaveFlowAndFailures) {
+  const QString close = QStringLiteral("Document#1.Close(0, Empty, Empty)");
+  const QString wordSave = QStringLiteral(R"(Document#1.SaveAs(FileName: "<dir>/letter.docx"))");
+  const QString pdfSave = QStringLiteral(R"(Document#1.SaveAs(FileName: "<dir>/letter.pdf", FileFormat: 17))");
+  const QString letterName = QStringLiteral("letter");
+  const FlowCase cases[] = {
+      {"both saves", true, true, true, {letterName, letterName}, nullptr, 0,
+       {".docx", ".pdf"}, {wordSave, pdfSave}, {"letter.docx", "letter.pdf"}, {close}, true, false},
+      {"only the Word document", true, false, true, {QStringLiteral("letter.txt")}, nullptr, 0,
+       {".docx"}, {wordSave}, {"letter.docx"}, {close}, true, false},
+      {"only the PDF, a name with initials", false, true, true,
+       {QStringLiteral("J. R. Smith cover letter")}, nullptr, 0,
+       {".pdf"},
+       {R"(Document#1.SaveAs(FileName: "<dir>/J. R. Smith cover letter.pdf", FileFormat: 17))"},
+       {"J. R. Smith cover letter.pdf"}, {close}, true, false},
+      {"both dialogs cancelled", true, true, true, {std::nullopt, std::nullopt}, nullptr, 0,
+       {".docx", ".pdf"}, {}, {}, {close}, true, false},
+      {"Word cancelled, PDF saved", true, true, true, {std::nullopt, letterName}, nullptr, 0,
+       {".docx", ".pdf"}, {pdfSave}, {"letter.pdf"}, {close}, true, false},
+      {"an older word processor with PDF checked", true, true, false,
+       {QStringLiteral("letter.docx")}, nullptr, 0,
+       {".doc"}, {R"(Document#1.SaveAs(FileName: "<dir>/letter.doc"))"}, {"letter.doc"}, {close},
+       true, false},
+      {"an older word processor, only PDF checked", false, true, false, {}, nullptr, 0,
+       {}, {}, {}, {close}, true, false},
+      {"failing Word save", true, true, true, {letterName}, "Document#1.SaveAs", 1,
+       {".docx"}, {wordSave + " fails"}, {}, {close}, false, true},
+      {"failing PDF save after a written Word document", true, true, true,
+       {letterName, letterName}, "Document#1.SaveAs", 2,
+       {".docx", ".pdf"}, {wordSave, pdfSave + " fails"}, {"letter.docx"}, {close}, false, true},
+      {"failing close after both saves", true, true, true, {letterName, letterName},
+       "Document#1.Close", 1,
+       {".docx", ".pdf"}, {wordSave, pdfSave}, {"letter.docx", "letter.pdf"}, {close + " fails"},
+       true, true},
+      {"failing composition", true, true, true, {}, "Range#1.InsertParagraphAfter", 2,
+       {}, {}, {}, {close}, false, true},
+      // The wrapper exists but holds nothing: the added document is closed.
+      {"failing active document", true, true, true, {}, "Application.ActiveDocument", 1,
+       {}, {}, {}, {close}, false, true},
+      // Before the wrapper exists there is nothing to close.
+      {"failing documents collection", true, true, true, {}, "Application.Documents", 1,
+       {}, {}, {}, {}, false, true},
+      {"failing new document", true, true, true, {}, "Documents#1.Add", 1,
+       {}, {}, {}, {}, false, true},
+  };
+  for (const FlowCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Pass pass;
+    pass.record->writeFiles = true;
+    pass.form.fields = {.name = QStringLiteral("Jane Doe"),
+                        .memo = QStringLiteral("Hello."),
+                        .word = c.word,
+                        .pdf = c.pdf,
+                        .newWord = c.newWord};
+    for (const auto& answer : c.answers)
+      pass.form.dialog.answers.push_back(answer ? std::optional(dir.filePath(*answer)) : std::nullopt);
+    if (c.failAt) pass.record->FailAt(QString::fromLatin1(c.failAt), c.occurrence);
+
+    letter::CreateCoverLetter(pass.form);
+
+    std::vector<QString> offered(pass.form.dialog.offered);
+    EXPECT_EQ(offered, c.offered);
+    std::vector<QString> saves;
+    for (QString line : c.saves) saves.push_back(line.replace(QStringLiteral("<dir>"), dir.path()));
+    EXPECT_EQ(pass.record->Lines(QStringLiteral("Document#1.SaveAs")), saves);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), c.files);
+    EXPECT_EQ(pass.record->Lines(QStringLiteral("Document#1.Close")), c.closes);
+    EXPECT_EQ(pass.form.donePageShown, c.donePage);
+    EXPECT_EQ(pass.form.messages,
+              c.message ? std::vector<QString>{letter::kPassFailedMessage} : std::vector<QString>{});
+    EXPECT_TRUE(pass.form.dialog.answers.empty()) << "a scripted dialog was not opened";
+    if (pass.record->DocumentCount() > 0)
+      EXPECT_EQ(pass.record->Document(1).open, c.closes.empty() ? false : c.closes.front().endsWith(QLatin1String(" fails")));
+    // What stays alive is what the word processor itself holds: a document
+    // whose close failed is still open there.
+    const bool closeFailed = !c.closes.empty() && c.closes.front().endsWith(QLatin1String(" fails"));
+    const QStringList alive = closeFailed ? QStringList{"Application", "Document#1"}
+                                          : QStringList{"Application"};
+    EXPECT_EQ(pass.record->Alive(), alive) << "the pass releases all it held";
+    // The page is shown before the document is closed, the message after.
+    const auto& log = pass.record->log;
+    const auto at = [&log](const QString& prefix) {
+      return std::find_if(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(prefix); });
+    };
+    if (c.donePage && !c.closes.empty()) EXPECT_LT(at("form.ShowDonePage"), at("Document#1.Close"));
+    if (c.message && !c.closes.empty()) EXPECT_LT(at("Document#1.Close"), at("message: "));
+  }
+}
+
+TEST_F(LetterPass, AfterAFailedPassTheNextOneStartsAgainWithANewDocument) {
+  Pass pass;
+  pass.form.fields = {.name = QStringLiteral("Jane Doe"), .word = true, .pdf = false};
+  pass.record->FailAt(QStringLiteral("Range#1.Font"));
+  letter::CreateCoverLetter(pass.form);
+  ASSERT_EQ(pass.form.messages.size(), 1u);
+  EXPECT_FALSE(pass.form.donePageShown);
+
+  pass.record->log.clear();
+  pass.form.dialog.answers = {QStringLiteral("/letters/again")};
+  letter::CreateCoverLetter(pass.form);
+  EXPECT_EQ(pass.form.messages.size(), 1u) << "the second pass succeeds";
+  EXPECT_TRUE(pass.form.donePageShown);
+  const std::vector<QString> firstCalls(pass.record->log.begin(), pass.record->log.begin() + 5);
+  EXPECT_EQ(firstCalls, (std::vector<QString>{
+                            R"(Application.Documents -> Documents#2)",
+                            R"(Documents#2.Add(Empty, Empty, Empty, Empty) -> Document#2)",
+                            R"(Application.ActiveDocument -> Document#2)",
+                            R"(Document#2.Activate())",
+                            R"(Document#2.Range(Empty, Empty) -> Range#2)",
+                        }));
+  EXPECT_EQ(pass.record->Lines(QStringLiteral("Document#2.SaveAs")),
+            std::vector<QString>{R"(Document#2.SaveAs(FileName: "/letters/again.docx"))"});
+  EXPECT_FALSE(pass.record->Document(1).open);
+  EXPECT_FALSE(pass.record->Document(2).open);
+  EXPECT_EQ(pass.record->Alive(), QStringList{"Application"});
+}
+
+}  // namespace
