@@ -1,0 +1,214 @@
+#include "EngineProcess.h"
+
+#include "WordError.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace lo {
+
+using wordauto::WordError;
+
+namespace {
+
+QString SystemError(const QString& what) {
+  return QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+bool IsOurFolderName(const QString& name) {
+  const QString prefix = QLatin1String(kProfilePrefix);
+  if (!name.startsWith(prefix) || name.size() != prefix.size() + 32) return false;
+  for (QChar c : name.mid(prefix.size())) {
+    if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString RandomName() {
+  quint32 words[4];
+  QRandomGenerator::system()->fillRange(words);
+  QString name;
+  for (quint32 w : words) name += QStringLiteral("%1").arg(w, 8, 16, QLatin1Char('0'));
+  return name;
+}
+
+std::unique_ptr<Profile> Profile::Create() {
+  const QString temp = QDir::tempPath();
+  // The folder is made and locked under a name the stale-profile sweep never
+  // looks at, and only then given its final name, so that a folder of the
+  // final naming always has a lock file that its owner already holds.
+  QByteArray draft = QFile::encodeName(temp + QStringLiteral("/.scrivona-lo-draft-XXXXXX"));
+  if (!mkdtemp(draft.data()))  // mode 0700
+    throw WordError(SystemError(QStringLiteral("Can't make a private profile folder in %1").arg(temp)));
+  const QByteArray lockPath = draft + '/' + kLockFileName;
+  const int fd = open(lockPath.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const QString error = SystemError(QStringLiteral("Can't lock the private profile folder"));
+    if (fd >= 0) close(fd);
+    QDir(QFile::decodeName(draft)).removeRecursively();
+    throw WordError(error);
+  }
+  for (int attempt = 0;; ++attempt) {
+    const QString root = temp + u'/' + QLatin1String(kProfilePrefix) + RandomName();
+    if (renameat2(AT_FDCWD, draft.constData(), AT_FDCWD, QFile::encodeName(root).constData(),
+                  RENAME_NOREPLACE) == 0)
+      return std::unique_ptr<Profile>(new Profile(root, fd));
+    if (errno != EEXIST || attempt == 3) {
+      const QString error = SystemError(QStringLiteral("Can't name the private profile folder"));
+      QDir(QFile::decodeName(draft)).removeRecursively();
+      close(fd);
+      throw WordError(error);
+    }
+  }
+}
+
+Profile::~Profile() { Remove(); }
+
+QString Profile::UserInstallation() const { return root_ + QStringLiteral("/user"); }
+
+void Profile::Remove() {
+  if (lockFd_ < 0) return;
+  QDir(root_).removeRecursively();
+  close(lockFd_);
+  lockFd_ = -1;
+}
+
+void RemoveStaleProfiles() {
+  const QString temp = QDir::tempPath();
+  const QStringList names =
+      QDir(temp).entryList({QLatin1String(kProfilePrefix) + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+  for (const QString& name : names) {
+    if (!IsOurFolderName(name)) continue;
+    const QString root = temp + u'/' + name;
+    const QByteArray rootPath = QFile::encodeName(root);
+    struct stat st {};
+    if (lstat(rootPath.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+      continue;
+    const QByteArray lockPath = rootPath + '/' + kLockFileName;
+    const int fd = open(lockPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+      // Named folders get their lock before their name: one without a lock
+      // file is what an interrupted removal left.
+      if (errno == ENOENT) QDir(root).removeRecursively();
+      continue;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) QDir(root).removeRecursively();
+    close(fd);
+  }
+}
+
+Process::~Process() {
+  if (Running()) Kill();
+}
+
+void Process::Start(const QString& program, const QStringList& arguments) {
+  std::vector<std::string> args{QFile::encodeName(program).toStdString()};
+  for (const QString& a : arguments) args.push_back(QFile::encodeName(a).toStdString());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  // The engine gets the program's environment, less the bootstrap setting
+  // that only this side's UNO runtime needs.
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, "URE_BOOTSTRAP=", 14) == 0) continue;
+    envp.push_back(*e);
+  }
+  static char fileLocking[] = "SAL_ENABLE_FILE_LOCKING=1";
+  envp.push_back(fileLocking);
+  envp.push_back(nullptr);
+  const std::string path = args.front();
+  const pid_t parent = getpid();
+
+  std::lock_guard lock(mutex_);
+  status_.reset();
+  const pid_t pid = fork();
+  if (pid < 0) throw WordError(SystemError(QStringLiteral("Can't start %1").arg(program)));
+  if (pid == 0) {
+    // Only async-signal-safe calls from here to exec.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);  // the parent is already gone
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGCHLD, SIG_DFL);
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    if (syscall(SYS_close_range, 3U, ~0U, 0U) != 0) {
+      for (int fd = 3; fd < 4096; ++fd) close(fd);
+    }
+    execve(path.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  pid_ = pid;
+}
+
+pid_t Process::Pid() const {
+  std::lock_guard lock(mutex_);
+  return pid_;
+}
+
+bool Process::Running() { return pid_ > 0 && !Poll(); }
+
+void Process::Signal(int signal) {
+  std::lock_guard lock(mutex_);
+  if (pid_ > 0 && !status_) kill(pid_, signal);
+}
+
+std::optional<int> Process::Poll() {
+  std::lock_guard lock(mutex_);
+  if (status_ || pid_ <= 0) return status_;
+  int raw = 0;
+  const pid_t r = waitpid(pid_, &raw, WNOHANG);
+  if (r == pid_) {
+    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  } else if (r < 0 && errno == ECHILD) {
+    status_ = -1;  // reaped elsewhere
+  }
+  return status_;
+}
+
+bool Process::WaitFor(int milliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!Poll()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+void Process::Kill() {
+  if (pid_ <= 0 || Poll()) return;
+  Signal(SIGKILL);
+  WaitFor(10000);
+}
+
+}  // namespace lo

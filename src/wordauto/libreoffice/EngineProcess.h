@@ -1,0 +1,81 @@
+#pragma once
+// The engine's process and its private profile.
+//
+// Each instance runs in a folder of its own under the temporary folder, named
+// "scrivona-lo-" and 32 random hex digits, mode 0700. The folder holds a lock
+// file that the live program keeps locked (flock) for the instance's whole
+// life, and the engine's user profile. A folder of this naming, owned by this
+// user, whose lock nobody holds belongs to a run that died; the next start
+// removes it.
+
+#include "EngineProbe.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace lo {
+
+class Profile {
+ public:
+  // A new locked folder, or throws WordError.
+  static std::unique_ptr<Profile> Create();
+  ~Profile();  // removes the folder, then releases the lock
+  Profile(const Profile&) = delete;
+  Profile& operator=(const Profile&) = delete;
+
+  const QString& Root() const { return root_; }
+  QString UserInstallation() const;  // the engine's profile folder
+  void Remove();
+
+ private:
+  Profile(QString root, int lockFd) : root_(std::move(root)), lockFd_(lockFd) {}
+  QString root_;
+  int lockFd_;
+};
+
+inline constexpr const char* kLockFileName = "instance.lock";
+
+// Removes the folders of dead runs from the temporary folder.
+void RemoveStaleProfiles();
+
+// A random name of 128 bits, as 32 hex digits.
+QString RandomName();
+
+// One process, started with fork and exec from the calling thread. It gets
+// SIGKILL when that thread ends (PR_SET_PDEATHSIG), so the program's end, a
+// SIGKILL included, ends it too; the program's main thread is the one to
+// start it from.
+class Process {
+ public:
+  Process() = default;
+  ~Process();  // kills and reaps it if it still runs
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  // Throws WordError when the program can't be started.
+  void Start(const QString& program, const QStringList& arguments);
+  pid_t Pid() const;
+  bool Running();
+  // The exit status once it has ended (128 + signal number when killed);
+  // never blocks.
+  std::optional<int> Poll();
+  // Waits until it has ended or the time is up; true when it has ended.
+  bool WaitFor(int milliseconds);
+  // SIGKILL, then reaps it.
+  void Kill();
+  // Sends a signal, from any thread; a process already reaped is left alone.
+  void Signal(int signal);
+
+ private:
+  mutable std::mutex mutex_;
+  pid_t pid_ = 0;
+  std::optional<int> status_;
+};
+
+}  // namespace lo
