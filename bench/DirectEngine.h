@@ -1,0 +1,79 @@
+#pragma once
+// The benchmark's own references, driven straight over UNO with no Word layer
+// in between: a private engine started by hand, and the least work a letter
+// needs from it (a new document, its text in one call, its formatting set once,
+// .docx and PDF stored).
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <sys/types.h>
+#include <vector>
+
+namespace bench {
+
+// One run of paragraphs that share their paragraph settings.
+struct ParagraphBlock {
+  int firstChar = 0;   // position of the block's first character, breaks counting one
+  int length = 0;      // characters, the breaks between its paragraphs included
+  short adjust = 0;    // ParaAdjust
+  short spacingMode = 0;
+  short spacingHeight = 100;
+};
+
+// What a letter is to the engine: its paragraphs, with CR between them, and
+// the settings each stretch of them carries.
+struct LetterContent {
+  QString text;
+  QString fontName = QStringLiteral("Arial");
+  float fontSize = 12.0f;
+  std::vector<ParagraphBlock> blocks;
+  int paragraphs = 0;
+};
+
+// How a hand-started engine is prepared; the fields select the start-up
+// variants that are compared.
+struct EngineOptions {
+  QStringList extraArguments;  // appended to the usual options
+  // Files written into the new profile before the start: the path relative
+  // to the profile folder, and the contents.
+  std::vector<std::pair<QString, QByteArray>> profileFiles;
+  QString profileTemplate;     // when set, the new profile starts as a copy of this folder
+  QStringList environment;     // NAME=value pairs added to the engine's environment
+};
+
+class DirectEngine {
+ public:
+  explicit DirectEngine(EngineOptions options = {});
+  ~DirectEngine();  // terminates the engine if it still runs
+  DirectEngine(const DirectEngine&) = delete;
+  DirectEngine& operator=(const DirectEngine&) = delete;
+
+  // Launches soffice.bin with the private profile and pipe and waits for its
+  // first UNO answer. Returns the seconds that took.
+  double Start(double timeoutSeconds = 60.0);
+  // How often the engine ended itself with exit code 81 to be started again.
+  int Restarts() const;
+  pid_t Pid() const;
+  QString ProfileDir() const;
+
+  // The least work for one letter: returns the seconds from the new document
+  // to its close.
+  double WriteLetter(const LetterContent& letter, const QString& docxPath, const QString& pdfPath);
+  // Reads a stored letter back: its paragraphs and their settings.
+  LetterContent ReadLetter(const QString& path);
+
+  // Ends the engine (XDesktop::terminate, then waits for the process) and
+  // removes its profile (else the profile goes with this object).
+  void Terminate(bool removeProfile = true);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The engine's program folder.
+QString ProgramDir();
+
+}  // namespace bench

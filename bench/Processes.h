@@ -1,0 +1,23 @@
+#pragma once
+// What the benchmark reads about processes from /proc: resident memory, and
+// which word-processor engines run below it.
+
+#include <QString>
+
+#include <set>
+#include <sys/types.h>
+#include <vector>
+
+namespace bench {
+
+struct Memory {
+  long peakKiB = -1;      // VmHWM: the most the process has held resident
+  long residentKiB = -1;  // VmRSS: what it holds now
+};
+
+Memory ReadMemory(pid_t pid);
+
+// The soffice.bin processes in the tree below `root`, except those listed.
+std::vector<pid_t> EnginesBelow(pid_t root, const std::set<pid_t>& except = {});
+
+}  // namespace bench

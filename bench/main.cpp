@@ -1,0 +1,752 @@
+// scrivona-bench: how fast a letter is made.
+//
+// Every figure is measured next to a reference in the same run, so that the
+// ratios hold on a busy machine even when the times don't:
+//   - the letter pass against the least work the engine itself needs for the
+//     same letter (a direct UNO client), passes of both taken in turn;
+//   - the letter pass against the engine's own command-line conversion;
+//   - the word-processor start-up against a bare engine started by hand;
+//   - pass time against the size of the letter body;
+//   - resident memory of this process and of its engine after 1 and after
+//     many passes.
+
+#include "CoverLetter.h"
+#include "DirectEngine.h"
+#include "Processes.h"
+#include "WordWrappers.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <set>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using bench::DirectEngine;
+using bench::LetterContent;
+
+// ---------------------------------------------------------------------------
+// Figures
+
+struct Stats {
+  double median = 0, min = 0, max = 0;
+  int n = 0;
+};
+
+Stats Summarise(std::vector<double> v) {
+  Stats s;
+  if (v.empty()) return s;
+  std::sort(v.begin(), v.end());
+  s.n = static_cast<int>(v.size());
+  s.min = v.front();
+  s.max = v.back();
+  s.median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  return s;
+}
+
+struct Figure {
+  QString key;
+  QString label;
+  std::vector<double> seconds;
+};
+
+QJsonObject ToJson(const Figure& f) {
+  const Stats s = Summarise(f.seconds);
+  QJsonArray samples;
+  for (double x : f.seconds) samples.append(x);
+  return QJsonObject{{"label", f.label}, {"unit", "s"},         {"median", s.median},
+                     {"min", s.min},     {"max", s.max},        {"n", s.n},
+                     {"samples", samples}};
+}
+
+QString Ms(double seconds) { return QString::number(seconds * 1000, 'f', 1); }
+
+void Say(const QString& text) {
+  std::fprintf(stderr, "%s\n", qPrintable(text));
+  std::fflush(stderr);
+}
+
+// ---------------------------------------------------------------------------
+// The window's part of a pass, scripted
+
+class NoMessages : public letter::MessageBox {
+ public:
+  void Show(const QString& text) override { shown << text; }
+  QStringList shown;
+};
+
+// Confirms every dialog at once with the default name, in a folder of the
+// benchmark's.
+class ScriptedDialog : public letter::SaveDialog {
+ public:
+  explicit ScriptedDialog(QString folder) : folder_(std::move(folder)) {}
+  QString DefaultExt() const override { return defaultExt_; }
+  void SetDefaultExt(const QString& e) override { defaultExt_ = e; }
+  QString FileName() const override { return fileName_; }
+  void SetFileName(const QString& f) override { fileName_ = f; }
+  QString Filter() const override { return filter_; }
+  void SetFilter(const QString& f) override { filter_ = f; }
+  bool Execute() override {
+    fileName_ = QDir(folder_).filePath(fileName_);
+    return true;
+  }
+
+ private:
+  QString folder_, defaultExt_, fileName_, filter_;
+};
+
+class BenchForm : public letter::CoverLetterForm {
+ public:
+  BenchForm(wordauto::TWordApplication& app, bool newWord, const QString& folder)
+      : app_(app), newWord_(newWord), dialog_(folder) {}
+
+  QString Name() const override { return QStringLiteral("Alex Example"); }
+  QString Address() const override { return QStringLiteral("12 Harbour Lane, Westbury WB1 2AB"); }
+  QString Telephone() const override { return QStringLiteral("01234 567890"); }
+  QString EmployerName() const override { return QStringLiteral("Ms Morgan Reed"); }
+  QString BusinessName() const override { return QStringLiteral("Northfield Instruments Ltd"); }
+  QString BusinessAddress() const override { return QStringLiteral("4 Mill Road, Eastham EH3 9XY"); }
+  QString BusinessTelephone() const override { return QStringLiteral("09876 543210"); }
+  QDate Date() const override { return QDate(2026, 12, 15); }
+  QString MemoText() const override { return memo; }
+  bool WordChecked() const override { return true; }
+  bool PdfChecked() const override { return true; }
+  bool NewWord() const override { return newWord_; }
+  wordauto::TWordApplication& WordApplication() override { return app_; }
+  letter::SaveDialog& SaveDialog() override { return dialog_; }
+  letter::MessageBox& Messages() override { return messages; }
+  void ShowDonePage() override { ++donePages; }
+
+  QString memo;
+  NoMessages messages;
+  int donePages = 0;
+
+ private:
+  wordauto::TWordApplication& app_;
+  bool newWord_;
+  ScriptedDialog dialog_;
+};
+
+// ---------------------------------------------------------------------------
+// Letter bodies
+
+const char* const kWords[] = {
+    "experience", "team",    "project", "delivered", "customers", "improved", "quality",
+    "role",       "skills",  "design",  "testing",   "software",  "planning", "results",
+    "I",          "have",    "with",    "and",       "the",       "for",      "my",
+    "to",         "a",       "in",      "of",        "our",       "as",       "which"};
+
+QString Words(int count, int seed) {
+  QString s;
+  for (int i = 0; i < count; ++i) {
+    if (i) s += u' ';
+    s += QLatin1String(kWords[(i * 7 + seed * 3) % std::size(kWords)]);
+  }
+  return s;
+}
+
+// An ordinary letter: four paragraphs, about 250 words in all.
+QString OrdinaryMemo() {
+  QStringList paragraphs;
+  paragraphs << QStringLiteral("Dear Ms Reed,") << Words(70, 1) + u'.' << Words(90, 2) + u'.'
+             << Words(80, 3) + u'.';
+  return paragraphs.join(QStringLiteral("\r\n"));
+}
+
+// A body of about `chars` characters in paragraphs of about 600.
+QString SizedMemo(int chars) {
+  QStringList paragraphs;
+  int total = 0;
+  for (int p = 0; total < chars; ++p) {
+    QString para = Words(100, p);
+    para.truncate(std::min<qsizetype>(para.size(), chars - total));
+    total += para.size() + 2;
+    paragraphs << para;
+  }
+  return paragraphs.join(QStringLiteral("\r\n"));
+}
+
+// `count` short lines, each a paragraph of its own.
+QString LinesMemo(int count) {
+  QStringList lines;
+  for (int i = 0; i < count; ++i)
+    lines << QStringLiteral("Line %1: ").arg(i + 1, 5, 10, QLatin1Char('0')) + Words(5, i);
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+int ParseSize(const QString& text) {
+  QString t = text.trimmed().toUpper();
+  int factor = 1;
+  if (t.endsWith(u'K')) factor = 1024, t.chop(1);
+  else if (t.endsWith(u'M')) factor = 1024 * 1024, t.chop(1);
+  bool ok = false;
+  const int n = t.toInt(&ok);
+  if (!ok || n <= 0) throw std::runtime_error("not a size: " + text.toStdString());
+  return n * factor;
+}
+
+QString SizeName(int bytes) {
+  if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0) return QString::number(bytes >> 20) + "MB";
+  if (bytes >= 1024 && bytes % 1024 == 0) return QString::number(bytes >> 10) + "KB";
+  return QString::number(bytes) + "B";
+}
+
+// ---------------------------------------------------------------------------
+// The program's side
+
+struct OurEngine {
+  std::unique_ptr<wordauto::TWordApplication> app;
+  bool newWord = false;
+  pid_t pid = -1;
+};
+
+// The program's word-processor start-up: a new hidden instance and the
+// version read of the version gate. Returns the seconds it took.
+double StartOurs(OurEngine& ours, const std::set<pid_t>& otherEngines) {
+  QElapsedTimer clock;
+  clock.start();
+  ours.app = std::make_unique<wordauto::TWordApplication>(wordauto::InstalledServer());
+  ours.app->ConnectKind = wordauto::ckNewInstance;
+  ours.app->Connect();
+  ours.app->SetVisible(false);
+  const QString version = ours.app->Version();
+  const double seconds = clock.nsecsElapsed() / 1e9;
+  ours.newWord = version == QStringLiteral("16.0");
+  const std::vector<pid_t> engines = bench::EnginesBelow(getpid(), otherEngines);
+  ours.pid = engines.empty() ? -1 : engines.front();
+  return seconds;
+}
+
+void EndOurs(OurEngine& ours) {
+  if (!ours.app) return;
+  try {
+    ours.app->Quit(wordauto::wdDoNotSaveChanges);
+  } catch (...) {
+  }
+  ours.app.reset();
+  ours.pid = -1;
+}
+
+struct PassOutput {
+  double seconds = 0;
+  QString docx, pdf;
+};
+
+PassOutput OnePass(OurEngine& ours, const QString& memo, const QString& folder) {
+  BenchForm form(*ours.app, ours.newWord, folder);
+  form.memo = memo;
+  QElapsedTimer clock;
+  clock.start();
+  letter::CreateCoverLetter(form);
+  PassOutput out;
+  out.seconds = clock.nsecsElapsed() / 1e9;
+  if (!form.messages.shown.isEmpty() || form.donePages != 1)
+    throw std::runtime_error("the letter pass failed: " +
+                             form.messages.shown.join(' ').toStdString());
+  out.docx = QDir(folder).filePath(form.Name() + QStringLiteral(" cover letter.docx"));
+  out.pdf = QDir(folder).filePath(form.Name() + QStringLiteral(" cover letter.pdf"));
+  if (!QFileInfo(out.docx).size() || !QFileInfo(out.pdf).size())
+    throw std::runtime_error("the letter pass wrote no files");
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// The peer: the engine's own command-line conversion, a cold start each time
+
+int Run(const QStringList& args) {
+  std::vector<QByteArray> storage;
+  for (const QString& a : args) storage.push_back(a.toLocal8Bit());
+  std::vector<char*> argv;
+  for (QByteArray& a : storage) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) dup2(null, 1), dup2(null, 2);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+double PeerConversion(const LetterContent& letter, const QString& folder) {
+  const QString txt = QDir(folder).filePath(QStringLiteral("letter.txt"));
+  QFile f(txt);
+  if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("can't write the letter file");
+  f.write(QString(letter.text).replace(u'\r', u'\n').toUtf8() + '\n');
+  f.close();
+  QElapsedTimer clock;
+  clock.start();
+  for (const char* format : {"docx", "pdf"}) {
+    QTemporaryDir profile(QDir(QDir::tempPath()).filePath(QStringLiteral("scrivona-bench-peer-XXXXXX")));
+    const int rc = Run({QStringLiteral("soffice"),
+                        QStringLiteral("-env:UserInstallation=") +
+                            QUrl::fromLocalFile(profile.path()).toString(QUrl::FullyEncoded),
+                        QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                        QLatin1String(format), QStringLiteral("--outdir"), folder, txt});
+    if (rc != 0) throw std::runtime_error("soffice --convert-to failed");
+  }
+  const double seconds = clock.nsecsElapsed() / 1e9;
+  for (const char* ext : {"letter.docx", "letter.pdf"})
+    if (!QFileInfo(QDir(folder).filePath(QLatin1String(ext))).size())
+      throw std::runtime_error("soffice --convert-to wrote no file");
+  return seconds;
+}
+
+// ---------------------------------------------------------------------------
+
+struct Options {
+  int passes = 30;
+  int memoryPasses = 200;
+  int startups = 3;
+  int peers = 3;
+  int growthReps = 3;
+  std::vector<int> sizes{1024, 100 * 1024, 1024 * 1024};
+  std::vector<int> lines{10, 1000, 10000};
+  QString output;
+  bool startupStudy = false;
+  int studyReps = 3;
+};
+
+QJsonObject MemoryJson(const bench::Memory& m) {
+  return QJsonObject{{"VmHWM_KiB", static_cast<double>(m.peakKiB)},
+                     {"VmRSS_KiB", static_cast<double>(m.residentKiB)}};
+}
+
+QString MiB(long kib) { return QString::number(kib / 1024.0, 'f', 1); }
+
+// Growth exponent of the part of the time above the smallest case: about 1
+// when the cost grows linearly with the size, about 2 when quadratically.
+double GrowthExponent(double n1, double t1, double n2, double t2, double n3, double t3) {
+  if (t2 <= t1 || t3 <= t1 || n2 <= n1 || n3 <= n2) return NAN;
+  return std::log((t3 - t1) / (t2 - t1)) / std::log((n3 - n1) / (n2 - n1));
+}
+
+int RunStartupStudy(const Options& options);
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication application(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("scrivona-bench"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Times the letter pass, the word-processor start-up, growth with the letter's size and "
+      "memory, each against a reference measured in the same run."));
+  parser.addHelpOption();
+  QCommandLineOption passesOpt("passes", "Timed letter passes (and direct letters), default 30.", "n");
+  QCommandLineOption memoryOpt("memory-passes", "Passes before the second memory reading, default 200.", "n");
+  QCommandLineOption startupsOpt("startups", "Start-ups of each kind, default 3.", "n");
+  QCommandLineOption peersOpt("peers", "Command-line conversions, default 3.", "n");
+  QCommandLineOption growthOpt("growth-reps", "Passes per growth size, default 3.", "n");
+  QCommandLineOption sizesOpt("sizes", "Body sizes, default 1K,100K,1M.", "list");
+  QCommandLineOption linesOpt("lines", "Line counts, default 10,1000,10000.", "list");
+  QCommandLineOption quickOpt("quick", "A short run: 5 passes, 20 memory passes, 1 of everything else, "
+                                       "sizes 1K,100K, lines 10,1000.");
+  QCommandLineOption outOpt("output", "JSON file, default bench-results.json in the build folder.", "path");
+  QCommandLineOption studyOpt("startup-study", "Compare start options of a bare engine instead.");
+  QCommandLineOption studyRepsOpt("study-reps", "Starts per start-up variant, default 3.", "n");
+  parser.addOptions({passesOpt, memoryOpt, startupsOpt, peersOpt, growthOpt, sizesOpt, linesOpt,
+                     quickOpt, outOpt, studyOpt, studyRepsOpt});
+  parser.process(application);
+
+  Options o;
+  try {
+    if (parser.isSet(quickOpt)) {
+      o.passes = 5, o.memoryPasses = 20, o.startups = 1, o.peers = 1, o.growthReps = 1;
+      o.sizes = {1024, 100 * 1024};
+      o.lines = {10, 1000};
+    }
+    auto number = [&](const QCommandLineOption& opt, int& into, int least) {
+      if (!parser.isSet(opt)) return;
+      bool ok = false;
+      const int n = parser.value(opt).toInt(&ok);
+      if (!ok || n < least) throw std::runtime_error("bad value for --" + opt.names().front().toStdString());
+      into = n;
+    };
+    number(passesOpt, o.passes, 1);
+    number(memoryOpt, o.memoryPasses, 1);
+    number(startupsOpt, o.startups, 0);
+    number(peersOpt, o.peers, 0);
+    number(growthOpt, o.growthReps, 0);
+    number(studyRepsOpt, o.studyReps, 1);
+    auto list = [&](const QCommandLineOption& opt, std::vector<int>& into, bool sizes) {
+      if (!parser.isSet(opt)) return;
+      into.clear();
+      for (const QString& part : parser.value(opt).split(u',', Qt::SkipEmptyParts))
+        into.push_back(sizes ? ParseSize(part) : ParseSize(part));
+    };
+    list(sizesOpt, o.sizes, true);
+    list(linesOpt, o.lines, false);
+    o.output = parser.isSet(outOpt)
+                   ? parser.value(outOpt)
+                   : QDir(QCoreApplication::applicationDirPath() + "/..").absoluteFilePath("bench-results.json");
+    o.startupStudy = parser.isSet(studyOpt);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "scrivona-bench: %s\n", e.what());
+    return 2;
+  }
+
+  if (o.startupStudy) return RunStartupStudy(o);
+
+  QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("scrivona-bench-out-XXXXXX")));
+  const QString ourFolder = QDir(work.path()).filePath("ours");
+  const QString limitFolder = QDir(work.path()).filePath("limit");
+  QDir().mkpath(ourFolder);
+  QDir().mkpath(limitFolder);
+  const QString limitDocx = QDir(limitFolder).filePath("letter.docx");
+  const QString limitPdf = QDir(limitFolder).filePath("letter.pdf");
+
+  QJsonObject json;
+  std::vector<Figure> figures;
+  QStringList table;
+  auto row = [&](const QString& label, const Stats& s, const QString& extra = {}) {
+    table << QStringLiteral("%1 %2 %3 %4 %5  %6")
+                 .arg(label, -34)
+                 .arg(Ms(s.median), 10)
+                 .arg(Ms(s.min), 10)
+                 .arg(Ms(s.max), 10)
+                 .arg(s.n, 4)
+                 .arg(extra);
+  };
+
+  try {
+    // 1. Start-up: ours and a bare engine in turn.
+    Figure startup{"startup", "Word start-up (ours)", {}};
+    Figure bare{"bare_start", "bare engine to first UNO answer", {}};
+    int bareRestarts = 0;
+    for (int i = 0; i < o.startups; ++i) {
+      Say(QStringLiteral("start-up %1/%2").arg(i + 1).arg(o.startups));
+      {
+        OurEngine ours;
+        startup.seconds.push_back(StartOurs(ours, {}));
+        EndOurs(ours);
+      }
+      {
+        DirectEngine engine;
+        bare.seconds.push_back(engine.Start());
+        bareRestarts += engine.Restarts();
+        engine.Terminate();
+      }
+    }
+
+    // 2. The letter pass in a warm engine, against the direct letter in
+    // another warm engine, in turn.
+    Say("starting the engines for the passes");
+    DirectEngine limitEngine;
+    limitEngine.Start();
+    OurEngine ours;
+    StartOurs(ours, {limitEngine.Pid()});
+    if (!ours.newWord) throw std::runtime_error("the engine offers no .docx and PDF");
+
+    const QString memo = OrdinaryMemo();
+    const PassOutput first = OnePass(ours, memo, ourFolder);
+    int passesDone = 1;
+    const bench::Memory selfAfter1 = bench::ReadMemory(getpid());
+    const bench::Memory engineAfter1 = bench::ReadMemory(ours.pid);
+    const LetterContent letter = limitEngine.ReadLetter(first.docx);
+    limitEngine.WriteLetter(letter, limitDocx, limitPdf);  // warm-up
+    const LetterContent check = limitEngine.ReadLetter(limitDocx);
+    if (check.text != letter.text || check.blocks.size() != letter.blocks.size())
+      Say("warning: the direct letter does not read back as the pass's letter");
+
+    Figure pass{"pass", "letter pass (ours)", {}};
+    Figure limit{"limit", "direct UNO letter (limit)", {}};
+    for (int i = 0; i < o.passes; ++i) {
+      if (i % 10 == 0) Say(QStringLiteral("passes %1/%2").arg(i + 1).arg(o.passes));
+      pass.seconds.push_back(OnePass(ours, memo, ourFolder).seconds);
+      ++passesDone;
+      limit.seconds.push_back(limitEngine.WriteLetter(letter, limitDocx, limitPdf));
+    }
+
+    // 4. Memory, after many passes.
+    Figure morePasses{"pass_memory_run", "letter pass (memory run)", {}};
+    while (passesDone < o.memoryPasses) {
+      if (passesDone % 50 == 0) Say(QStringLiteral("memory passes %1/%2").arg(passesDone).arg(o.memoryPasses));
+      morePasses.seconds.push_back(OnePass(ours, memo, ourFolder).seconds);
+      ++passesDone;
+    }
+    const bench::Memory selfAfterN = bench::ReadMemory(getpid());
+    const bench::Memory engineAfterN = bench::ReadMemory(ours.pid);
+    const bench::Memory limitEngineMemory = bench::ReadMemory(limitEngine.Pid());
+
+    // 3. Growth.
+    struct GrowthCase {
+      QString name;
+      QString kind;
+      int size;
+      QString memo;
+    };
+    std::vector<GrowthCase> cases;
+    for (int s : o.sizes) cases.push_back({"body " + SizeName(s), "bytes", s, SizedMemo(s)});
+    for (int n : o.lines) cases.push_back({QString::number(n) + " lines", "lines", n, LinesMemo(n)});
+    std::map<QString, std::vector<std::pair<double, double>>> series;  // kind -> (size, median)
+    std::map<QString, std::vector<std::pair<double, double>>> limitSeries;
+    QJsonArray growth;
+    QStringList growthTable;
+    if (o.growthReps > 0) {
+      for (const GrowthCase& c : cases) {
+        Say("growth: " + c.name);
+        const PassOutput out = OnePass(ours, c.memo, ourFolder);  // also the letter to copy
+        const LetterContent big = limitEngine.ReadLetter(out.docx);
+        Figure p{"", c.name + " pass", {}};
+        Figure l{"", c.name + " limit", {}};
+        for (int r = 0; r < o.growthReps; ++r) {
+          p.seconds.push_back(r == 0 ? out.seconds : OnePass(ours, c.memo, ourFolder).seconds);
+          l.seconds.push_back(limitEngine.WriteLetter(big, limitDocx, limitPdf));
+        }
+        const Stats ps = Summarise(p.seconds), ls = Summarise(l.seconds);
+        series[c.kind].push_back({double(c.size), ps.median});
+        limitSeries[c.kind].push_back({double(c.size), ls.median});
+        QJsonObject g{{"case", c.name},           {"kind", c.kind},
+                      {"size", c.size},           {"memo_chars", c.memo.size()},
+                      {"paragraphs", big.paragraphs}, {"pass", ToJson(p)},
+                      {"limit", ToJson(l)},       {"pass_over_limit", ps.median / ls.median}};
+        growth.append(g);
+        growthTable << QStringLiteral("%1 %2 %3 %4")
+                           .arg(c.name, -14)
+                           .arg(Ms(ps.median), 12)
+                           .arg(Ms(ls.median), 12)
+                           .arg(QString::number(ps.median / ls.median, 'f', 2), 8);
+      }
+    }
+    QJsonObject exponents;
+    QStringList exponentText;
+    for (const auto& [kind, points] : series) {
+      if (points.size() < 3) continue;
+      const auto& lp = limitSeries[kind];
+      const double e = GrowthExponent(points[0].first, points[0].second, points[1].first,
+                                      points[1].second, points.back().first, points.back().second);
+      const double le = GrowthExponent(lp[0].first, lp[0].second, lp[1].first, lp[1].second,
+                                       lp.back().first, lp.back().second);
+      exponents[kind] = QJsonObject{{"pass", e}, {"limit", le}};
+      exponentText << QStringLiteral("%1: pass %2, limit %3")
+                          .arg(kind)
+                          .arg(e, 0, 'f', 2)
+                          .arg(le, 0, 'f', 2);
+    }
+
+    EndOurs(ours);
+    limitEngine.Terminate();
+
+    // The peer, last: it is slow.
+    Figure peer{"peer", "soffice --convert-to docx + pdf (peer)", {}};
+    for (int i = 0; i < o.peers; ++i) {
+      Say(QStringLiteral("peer %1/%2").arg(i + 1).arg(o.peers));
+      peer.seconds.push_back(PeerConversion(letter, work.path()));
+    }
+
+    // Output.
+    const Stats ps = Summarise(pass.seconds), ls = Summarise(limit.seconds),
+                pe = Summarise(peer.seconds), st = Summarise(startup.seconds),
+                bs = Summarise(bare.seconds);
+    table << QStringLiteral("%1 %2 %3 %4 %5").arg("figure (ms)", -34).arg("median", 10).arg("min", 10)
+                 .arg("max", 10).arg("n", 4);
+    row(pass.label, ps);
+    row(limit.label, ls);
+    if (pe.n) row(peer.label, pe);
+    if (st.n) row(startup.label, st);
+    if (bs.n) row(bare.label, bs, QStringLiteral("(restarts with exit 81: %1)").arg(bareRestarts));
+    const double passOverLimit = ps.median / ls.median;
+    const double peerOverPass = pe.n ? pe.median / ps.median : NAN;
+    const double startupOverBare = st.n && bs.n ? st.median / bs.median : NAN;
+    table << QString();
+    auto ratio = [&](const char* key, double value, const char* goal, bool met) {
+      table << QStringLiteral("%1 %2  goal %3  %4")
+                   .arg(QLatin1String(key), -20)
+                   .arg(value, 8, 'f', 2)
+                   .arg(QLatin1String(goal), -6)
+                   .arg(std::isnan(value) ? "not measured" : met ? "met" : "MISSED");
+    };
+    ratio("pass_over_limit", passOverLimit, "<= 1.5", passOverLimit <= 1.5);
+    ratio("peer_over_pass", peerOverPass, ">= 100", peerOverPass >= 100);
+    ratio("startup_over_bare", startupOverBare, "<= 1.1", startupOverBare <= 1.1);
+    if (!growthTable.isEmpty()) {
+      table << QString() << QStringLiteral("%1 %2 %3 %4").arg("growth", -14).arg("pass ms", 12)
+                                .arg("limit ms", 12).arg("ratio", 8);
+      table << growthTable;
+      if (!exponentText.isEmpty())
+        table << QStringLiteral("growth exponent above the smallest case (1 = linear): ") +
+                     exponentText.join("; ");
+    }
+    table << QString()
+          << QStringLiteral("memory (MiB)          after 1 pass     after %1 passes").arg(passesDone)
+          << QStringLiteral("bench process  peak   %1 %2").arg(MiB(selfAfter1.peakKiB), 12).arg(MiB(selfAfterN.peakKiB), 16)
+          << QStringLiteral("bench process  now    %1 %2").arg(MiB(selfAfter1.residentKiB), 12).arg(MiB(selfAfterN.residentKiB), 16)
+          << QStringLiteral("engine         peak   %1 %2").arg(MiB(engineAfter1.peakKiB), 12).arg(MiB(engineAfterN.peakKiB), 16)
+          << QStringLiteral("engine         now    %1 %2").arg(MiB(engineAfter1.residentKiB), 12).arg(MiB(engineAfterN.residentKiB), 16);
+
+    for (const Figure* f : {&pass, &limit, &peer, &startup, &bare, &morePasses})
+      if (!f->seconds.empty()) json[f->key] = ToJson(*f);
+    json["pass_over_limit"] = passOverLimit;
+    if (!std::isnan(peerOverPass)) json["peer_over_pass"] = peerOverPass;
+    if (!std::isnan(startupOverBare)) json["startup_over_bare"] = startupOverBare;
+    json["goals"] = QJsonObject{{"pass_over_limit", "<= 1.5"},
+                                {"peer_over_pass", ">= 100"},
+                                {"startup_over_bare", "<= 1.1"}};
+    json["bare_start_restarts"] = bareRestarts;
+    json["growth"] = growth;
+    json["growth_exponent"] = exponents;
+    json["memory"] = QJsonObject{
+        {"passes", passesDone},
+        {"bench_process_after_1", MemoryJson(selfAfter1)},
+        {"bench_process_after_n", MemoryJson(selfAfterN)},
+        {"engine_after_1", MemoryJson(engineAfter1)},
+        {"engine_after_n", MemoryJson(engineAfterN)},
+        {"direct_engine_at_end_of_passes", MemoryJson(limitEngineMemory)}};
+    json["letter"] = QJsonObject{{"memo_chars", memo.size()},
+                                 {"memo_words", memo.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).size()},
+                                 {"paragraphs", letter.paragraphs},
+                                 {"blocks", static_cast<int>(letter.blocks.size())}};
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "scrivona-bench: %s\n", e.what());
+    return 1;
+  }
+
+  std::printf("%s\n", qPrintable(table.join(u'\n')));
+  QFile out(o.output);
+  if (!out.open(QIODevice::WriteOnly) ||
+      out.write(QJsonDocument(json).toJson()) < 0) {
+    std::fprintf(stderr, "scrivona-bench: can't write %s\n", qPrintable(o.output));
+    return 1;
+  }
+  std::printf("\nJSON: %s\n", qPrintable(QFileInfo(o.output).absoluteFilePath()));
+  return 0;
+}
+
+namespace {
+
+// The build id the engine stamps on a profile's extension folder; a profile
+// without it is taken for one of another build, which the engine answers by
+// rebuilding its extension cache and restarting itself (exit code 81).
+QByteArray EngineBuildId() {
+  QFile f(QDir(bench::ProgramDir()).filePath("versionrc"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("buildid=")) return line.mid(8).trimmed();
+  return {};
+}
+
+// The engine's product version, major.minor, as its installed configuration
+// gives it ("7.4").
+QByteArray EngineProductVersion() {
+  QFile f(QDir(bench::ProgramDir()).filePath("../share/registry/main.xcd"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  static const QRegularExpression re(
+      QStringLiteral("<prop oor:name=\"ooSetupVersion\">\\s*<value>([0-9.]+)</value>"));
+  const QRegularExpressionMatch m = re.match(QString::fromUtf8(f.readAll()));
+  return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
+}
+
+// A profile's configuration that records this version as the last one run:
+// the engine then takes itself for no upgrade and skips the graphics
+// self-tests it otherwise runs at every start.
+QByteArray LastVersionXcu(const QByteArray& version) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+         "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+         "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" "
+         "oor:op=\"fuse\"><value>" +
+         version + "</value></prop></item>\n</oor:items>\n";
+}
+
+// Start-up variants of a bare engine, each started in turn so that the
+// machine's load falls on all alike.
+int RunStartupStudy(const Options& o) {
+  struct Variant {
+    QString key, label;
+    bench::EngineOptions options;
+    Figure figure;
+    int restarts = 0;
+  };
+  const QByteArray buildId = EngineBuildId();
+  Say("build id: " + QString::fromLatin1(buildId));
+
+  // A profile as an earlier start left it, for the reuse variant.
+  QTemporaryDir templateDir(QDir(QDir::tempPath()).filePath(QStringLiteral("scrivona-bench-template-XXXXXX")));
+  try {
+    DirectEngine maker;
+    maker.Start();
+    maker.Terminate(false);
+    if (std::system(QStringLiteral("cp -a '%1/.' '%2/'").arg(maker.ProfileDir(), templateDir.path())
+                        .toLocal8Bit().constData()) != 0)
+      throw std::runtime_error("can't copy the profile");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "scrivona-bench: %s\n", e.what());
+    return 1;
+  }
+
+  const std::pair<QString, QByteArray> buildIdFile{QStringLiteral("user/extensions/buildid"), buildId};
+  std::vector<Variant> variants;
+  variants.push_back({"fresh", "new empty profile (as now)", {}, {}, 0});
+  variants.push_back({"buildid", "new profile + extensions/buildid", {}, {}, 0});
+  variants.back().options.profileFiles = {buildIdFile};
+  const std::pair<QString, QByteArray> lastVersionFile{QStringLiteral("user/registrymodifications.xcu"),
+                                                      LastVersionXcu(EngineProductVersion())};
+  Say("product version: " + QString::fromLatin1(EngineProductVersion()));
+  variants.push_back({"lastversion", "new profile + last version in .xcu", {}, {}, 0});
+  variants.back().options.profileFiles = {lastVersionFile};
+  variants.push_back({"both", "new profile + buildid + last version", {}, {}, 0});
+  variants.back().options.profileFiles = {buildIdFile, lastVersionFile};
+  variants.push_back({"reused", "copy of a used profile", {}, {}, 0});
+  variants.back().options.profileTemplate = templateDir.path();
+  for (Variant& v : variants) v.figure = {v.key, v.label, {}};
+
+  for (int r = 0; r < o.studyReps; ++r) {
+    for (Variant& v : variants) {
+      Say(QStringLiteral("%1, start %2/%3").arg(v.label).arg(r + 1).arg(o.studyReps));
+      try {
+        DirectEngine engine(v.options);
+        v.figure.seconds.push_back(engine.Start());
+        v.restarts += engine.Restarts();
+        engine.Terminate();
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "scrivona-bench: %s: %s\n", qPrintable(v.label), e.what());
+      }
+    }
+  }
+
+  QJsonObject json;
+  std::printf("%-42s %10s %10s %10s %4s %9s\n", "start-up variant (ms)", "median", "min", "max", "n",
+              "restarts");
+  for (const Variant& v : variants) {
+    const Stats s = Summarise(v.figure.seconds);
+    std::printf("%-42s %10s %10s %10s %4d %9d\n", qPrintable(v.label), qPrintable(Ms(s.median)),
+                qPrintable(Ms(s.min)), qPrintable(Ms(s.max)), s.n, v.restarts);
+    QJsonObject f = ToJson(v.figure);
+    f["restarts"] = v.restarts;
+    json[v.key] = f;
+  }
+  const QString path = QFileInfo(o.output).dir().filePath("bench-startup-study.json");
+  QFile out(path);
+  if (out.open(QIODevice::WriteOnly)) out.write(QJsonDocument(json).toJson());
+  std::printf("\nJSON: %s\n", qPrintable(path));
+  return 0;
+}
+
+}  // namespace
