@@ -1,0 +1,287 @@
+// The letter pass against the real word processor: letters composed in the
+// engine, saved as Word documents and PDFs, and read back from the files.
+
+#include "CoverLetter.h"
+#include "ScriptedForm.h"
+#include "WordInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using lettertest::ScriptedForm;
+
+// One paragraph of a Word document as its document.xml has it.
+struct Paragraph {
+  QString text;
+  QString alignment = QStringLiteral("left");  // w:jc, "left" when none is given
+  int spacingPercent = 100;                     // w:spacing w:line on the automatic rule
+  QStringList fonts;                            // of each run with text
+  QList<double> sizes;                          // points, of each run with text
+};
+
+// "right 100% | Jane Doe": what a paragraph shows, for comparing and printing.
+QString Shown(const Paragraph& p) {
+  return QStringLiteral("%1 %2% | %3").arg(p.alignment).arg(p.spacingPercent).arg(p.text);
+}
+
+QByteArray Run(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+      process.exitCode() != 0) {
+    ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+    return {};
+  }
+  return process.readAllStandardOutput();
+}
+
+std::vector<Paragraph> ReadDocx(const QString& path) {
+  const QByteArray xml = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("word/document.xml")});
+  std::vector<Paragraph> paragraphs;
+  QXmlStreamReader reader(xml);
+  bool inParagraphProperties = false;
+  bool inRun = false;
+  QString runFont;
+  double runSize = 0;
+  QString runText;
+  while (!reader.atEnd()) {
+    reader.readNext();
+    const auto name = reader.name();
+    const auto attribute = [&reader](const char* attributeName) {
+      return reader.attributes().value(QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main"),
+                                       QLatin1String(attributeName)).toString();
+    };
+    if (reader.isStartElement()) {
+      if (name == u"p") {
+        paragraphs.emplace_back();
+      } else if (name == u"pPr") {
+        inParagraphProperties = true;
+      } else if (name == u"jc" && inParagraphProperties) {
+        paragraphs.back().alignment = attribute("val");
+      } else if (name == u"spacing" && inParagraphProperties && !attribute("line").isEmpty()) {
+        EXPECT_EQ(attribute("lineRule"), QStringLiteral("auto")) << "a spacing in lines";
+        paragraphs.back().spacingPercent =
+            static_cast<int>(std::lround(attribute("line").toDouble() * 100.0 / 240.0));
+      } else if (name == u"r") {
+        inRun = true;
+        runFont.clear();
+        runSize = 0;
+        runText.clear();
+      } else if (name == u"rFonts" && inRun) {
+        runFont = attribute("ascii");
+      } else if (name == u"sz" && inRun) {
+        runSize = attribute("val").toDouble() / 2.0;
+      } else if (name == u"t" && inRun) {
+        runText += reader.readElementText();
+      } else if (name == u"br" && inRun) {
+        runText += u'\n';
+      } else if (name == u"tab" && inRun && !inParagraphProperties) {
+        runText += u'\t';
+      }
+    } else if (reader.isEndElement()) {
+      if (name == u"pPr") {
+        inParagraphProperties = false;
+      } else if (name == u"r" && inRun) {
+        inRun = false;
+        if (!runText.isEmpty() && !paragraphs.empty()) {
+          paragraphs.back().text += runText;
+          paragraphs.back().fonts << runFont;
+          paragraphs.back().sizes << runSize;
+        }
+      }
+    }
+  }
+  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+  return paragraphs;
+}
+
+std::vector<QString> Shown(const std::vector<Paragraph>& paragraphs) {
+  std::vector<QString> shown;
+  for (const Paragraph& p : paragraphs) shown.push_back(Shown(p));
+  return shown;
+}
+
+// Every run with text is in Arial 12.
+void ExpectArial12(const std::vector<Paragraph>& paragraphs) {
+  for (const Paragraph& p : paragraphs) {
+    if (!p.text.isEmpty()) EXPECT_FALSE(p.fonts.isEmpty()) << p.text.toStdString();
+    for (const QString& font : p.fonts) EXPECT_EQ(font, QStringLiteral("Arial")) << p.text.toStdString();
+    for (double size : p.sizes) EXPECT_EQ(size, 12.0) << p.text.toStdString();
+  }
+}
+
+// The PDF's text lines in order, blank ones left out, each trimmed.
+QStringList PdfLines(const QString& path) {
+  const QString text = QString::fromUtf8(Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+  QStringList lines;
+  for (const QString& line : text.split(u'\n')) {
+    const QString trimmed = line.trimmed().remove(u'\f');
+    if (!trimmed.isEmpty()) lines << trimmed;
+  }
+  return lines;
+}
+
+int PdfPages(const QString& path) {
+  const QString info = QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {path}));
+  const auto match = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                        QRegularExpression::MultilineOption).match(info);
+  return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The non-blank paragraphs' texts, trimmed: what a PDF of the letter shows.
+QStringList NonBlankTexts(const std::vector<Paragraph>& paragraphs) {
+  QStringList texts;
+  for (const Paragraph& p : paragraphs) {
+    if (!p.text.trimmed().isEmpty()) texts << p.text.trimmed();
+  }
+  return texts;
+}
+
+struct Messages : letter::MessageBox {
+  std::vector<QString> shown;
+  void Show(const QString& text) override { shown.push_back(text); }
+};
+
+class LetterInTheEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(folder.isValid());
+    letter::StartWordInstance(word, newWord, startMessages, wordauto::InstalledServer(),
+                              [] { throw std::runtime_error("the word processor did not start"); });
+    ASSERT_TRUE(word);
+    ASSERT_TRUE(newWord) << "the engine writes .docx and PDF";
+    form = std::make_unique<ScriptedForm>(*word, &log);
+  }
+  void TearDown() override {
+    form.reset();
+    letter::EndWordInstance(word);
+    EXPECT_FALSE(word) << "the engine was told to quit";
+  }
+
+  // Runs one pass; the document it made is closed afterwards.
+  void CreateLetter() {
+    letter::CreateCoverLetter(*form);
+    EXPECT_TRUE(form->messages.empty()) << "the pass failed";
+    EXPECT_TRUE(form->donePageShown);
+    EXPECT_TRUE(form->dialog.answers.empty());
+    EXPECT_THROW(word->ActiveDocument(), wordauto::WordError) << "the letter's document is closed";
+  }
+
+  QTemporaryDir folder;
+  std::unique_ptr<wordauto::TWordApplication> word;
+  bool newWord = false;
+  Messages startMessages;
+  std::vector<QString> log;
+  std::unique_ptr<ScriptedForm> form;
+};
+
+TEST_F(LetterInTheEngine, AFullLetterSavedAsAWordDocumentAndAsAPdf) {
+  form->fields = {.name = QStringLiteral("Jane Doe"),
+                  .address = QStringLiteral("12 High Street, Springfield"),
+                  .telephone = QStringLiteral("555-0100"),
+                  .employerName = QStringLiteral("John Smith"),
+                  .businessName = QStringLiteral("Acme Ltd"),
+                  .businessAddress = QStringLiteral("1 Acme Way, Shelbyville"),
+                  .businessTelephone = QStringLiteral("555-0199"),
+                  .date = QDate(2026, 3, 14),
+                  .memo = QStringLiteral("Dear Mr Smith,\r\n\r\nI would like to apply for the post of "
+                                         "engineer.\r\nI enclose my resume.")};
+  // The user accepts the suggested name for the Word document and types a
+  // name with another extension for the PDF.
+  form->dialog.answers = {folder.filePath(QStringLiteral("Jane Doe cover letter")),
+                          folder.filePath(QStringLiteral("letter.txt"))};
+  CreateLetter();
+
+  const QString docx = folder.filePath(QStringLiteral("Jane Doe cover letter.docx"));
+  const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
+            (QStringList{"Jane Doe cover letter.docx", "letter.pdf"}));
+
+  const std::vector<Paragraph> paragraphs = ReadDocx(docx);
+  const std::vector<QString> expected{
+      "right 100% | Jane Doe",
+      "right 100% | 12 High Street, Springfield",
+      "right 100% | 555-0100",
+      "right 100% | Date: 3/14/26",
+      "right 100% | ",
+      "left 100% | John Smith",
+      "left 100% | Acme Ltd",
+      "left 100% | 1 Acme Way, Shelbyville",
+      "left 100% | 555-0199",
+      "left 100% | ",
+      "left 100% | ",
+      "left 83% | Dear Mr Smith,",
+      "left 83% | ",
+      "left 83% | I would like to apply for the post of engineer.",
+      "left 83% | I enclose my resume.",
+      "left 83% | ",
+      "left 200% | Sincerely,",
+      "left 200% | (Signature)",
+      "left 200% | Jane Doe.",
+      "left 200% | Enclosure Resume.",
+      "left 200% | ",
+  };
+  EXPECT_EQ(Shown(paragraphs), expected);
+  ExpectArial12(paragraphs);
+  for (const QString& line : Shown(paragraphs)) std::printf("    %s\n", qPrintable(line));
+
+  EXPECT_EQ(PdfLines(pdf), NonBlankTexts(paragraphs));
+  EXPECT_EQ(PdfPages(pdf), 1);
+}
+
+TEST_F(LetterInTheEngine, TwoLettersInARowWithDottedNamesAndAwkwardFileNames) {
+  const QString subfolder = folder.filePath(QStringLiteral("Bewerbung #1 100% für Zoë"));
+  ASSERT_TRUE(QDir().mkpath(subfolder));
+  const auto in = [&subfolder](const QString& name) { return QDir(subfolder).filePath(name); };
+
+  form->fields = {.name = QStringLiteral("J. R. Smith"),
+                  .employerName = QStringLiteral("Mrs. A. Jones"),
+                  .memo = QStringLiteral("First letter.")};
+  form->dialog.answers = {in(QStringLiteral("J. R. Smith cover letter")),
+                          in(QStringLiteral("J. R. Smith cover letter"))};
+  CreateLetter();
+
+  form->fields = {.name = QStringLiteral("Dr. Zoë Müller"),
+                  .telephone = QStringLiteral("+49 30 1234 #5"),
+                  .memo = QStringLiteral("Second letter, 100% sure.")};
+  form->dialog.answers = {in(QStringLiteral("Zoë #2 100%.odt")), in(QStringLiteral("Zoë #2 100%"))};
+  form->messages.clear();
+  form->donePageShown = false;
+  CreateLetter();
+
+  EXPECT_EQ(QDir(subfolder).entryList(QDir::Files, QDir::Name),
+            (QStringList{"J. R. Smith cover letter.docx", "J. R. Smith cover letter.pdf",
+                         "Zoë #2 100%.docx", "Zoë #2 100%.pdf"}));
+
+  const std::vector<Paragraph> first = ReadDocx(in(QStringLiteral("J. R. Smith cover letter.docx")));
+  const QStringList firstTexts{"J. R. Smith", "Date: 3/14/26", "Mrs. A. Jones", "First letter.",
+                               "Sincerely,", "(Signature)", "J. R. Smith.", "Enclosure Resume."};
+  EXPECT_EQ(NonBlankTexts(first), firstTexts);
+  EXPECT_EQ(PdfLines(in(QStringLiteral("J. R. Smith cover letter.pdf"))), firstTexts);
+
+  // The second letter is a new document: nothing of the first is in it.
+  const std::vector<Paragraph> second = ReadDocx(in(QStringLiteral("Zoë #2 100%.docx")));
+  const QStringList secondTexts{"Dr. Zoë Müller", "+49 30 1234 #5", "Date: 3/14/26",
+                                "Second letter, 100% sure.", "Sincerely,", "(Signature)",
+                                "Dr. Zoë Müller.", "Enclosure Resume."};
+  EXPECT_EQ(NonBlankTexts(second), secondTexts);
+  ExpectArial12(second);
+  EXPECT_EQ(PdfLines(in(QStringLiteral("Zoë #2 100%.pdf"))), secondTexts);
+  EXPECT_EQ(PdfPages(in(QStringLiteral("Zoë #2 100%.pdf"))), 1);
+}
+
+}  // namespace
