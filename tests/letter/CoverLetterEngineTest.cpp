@@ -161,8 +161,8 @@ class LetterInTheEngine : public ::testing::Test {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ASSERT_TRUE(folder.isValid());
     letter::StartWordInstance(word, newWord, startMessages, wordauto::InstalledServer(),
-                              [] { throw std::runtime_error("the word processor did not start"); });
-    ASSERT_TRUE(word);
+                              [] {});
+    ASSERT_TRUE(word) << "the word processor did not start";
     ASSERT_TRUE(newWord) << "the engine writes .docx and PDF";
     form = std::make_unique<ScriptedForm>(*word, &log);
   }

@@ -13,7 +13,6 @@
 #include <QString>
 
 #include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -109,19 +108,10 @@ class ScriptedForm : public letter::CoverLetterForm, letter::MessageBox {
 
   Fields fields;
   ScriptedDialog dialog;
-  // When set, each read of the sender's name answers the next of these.
-  mutable std::deque<QString> nameReadings;
   bool donePageShown = false;
   std::vector<QString> messages;
 
-  QString Name() const override {
-    if (!nameReadings.empty()) {
-      const QString next = nameReadings.front();
-      nameReadings.pop_front();
-      return Read(QStringLiteral("Name"), next);
-    }
-    return Read(QStringLiteral("Name"), fields.name);
-  }
+  QString Name() const override { return Read(QStringLiteral("Name"), fields.name); }
   QString Address() const override { return Read(QStringLiteral("Address"), fields.address); }
   QString Telephone() const override { return Read(QStringLiteral("Telephone"), fields.telephone); }
   QString EmployerName() const override {

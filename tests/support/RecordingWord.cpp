@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <iterator>
+#include <stdexcept>
 #include <utility>
 
 namespace testsupport {
