@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -166,6 +168,229 @@ TEST_F(Engine, RangesBehaveAsWordsOverWritersText) {
     EXPECT_EQ(Visible(document->Range()->Text()), QString::fromUtf8(c.documentText));
     EXPECT_EQ(Paragraphs(*document).join(u'\n'), c.paragraphs.join(u'\n'));
   }
+}
+
+TEST_F(Engine, ReportsWordsVersionAndStaysHidden) {
+  // This engine exports both Word 2007+ documents and PDF.
+  EXPECT_EQ(application_->Version(), QStringLiteral("16.0"));
+  EXPECT_NO_THROW(application_->SetVisible(false));
+  EXPECT_THROW(application_->SetVisible(true), WordError);
+}
+
+TEST_F(Engine, TheActiveDocumentIsTheLastAddedThatIsStillOpen) {
+  auto first = NewDocument();
+  auto second = NewDocument();
+  EXPECT_EQ(application_->ActiveDocument(), second);
+  second->Close(wordauto::wdDoNotSaveChanges);
+  EXPECT_EQ(application_->ActiveDocument(), first);
+  // A closed document refuses every further call, its ranges' included.
+  auto range = first->Range();
+  first->Close(wordauto::wdDoNotSaveChanges, EmptyParam, EmptyParam);
+  EXPECT_THROW(first->Range(), WordError);
+  EXPECT_THROW(range->Text(), WordError);
+  EXPECT_THROW(range->SetText(QStringLiteral("x")), WordError);
+  EXPECT_THROW(first->SaveAs(QStringLiteral("/tmp/never.docx")), WordError);
+  EXPECT_THROW(first->Close(wordauto::wdDoNotSaveChanges), WordError);
+}
+
+TEST_F(Engine, RefusesWhatItDoesNotOffer) {
+  auto document = NewDocument();
+  auto range = document->Range();
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("letter.docx"));
+  const OleVariant E = EmptyParam;
+  struct Refusal {
+    const char* what;
+    std::function<void()> call;
+  };
+  const Refusal refusals[] = {
+      {"Add with a template", [&] { application_->Documents()->Add(QStringLiteral("Normal.dotm")); }},
+      {"Add visible", [&] { application_->Documents()->Add(E, E, E, true); }},
+      {"SaveAs in Word 97 format (0)", [&] { document->SaveAs(file, std::int32_t{0}); }},
+      {"SaveAs with a format given as text", [&] { document->SaveAs(file, QStringLiteral("17")); }},
+      {"SaveAs with a password", [&] { document->SaveAs(file, E, E, QStringLiteral("secret")); }},
+      {"SaveAs with the last argument", [&] {
+         document->SaveAs(file, E, E, E, E, E, E, E, E, E, E, E, E, E, E, true);
+       }},
+      {"SaveAs without a name", [&] { document->SaveAs(QString()); }},
+      {"SaveAs with a number for a name", [&] { document->SaveAs(std::int32_t{5}); }},
+      {"SaveAs over a folder", [&] { document->SaveAs(folder.path()); }},
+      {"Close saving the changes", [&] { document->Close(std::int32_t{-1}); }},
+      {"Quit saving the changes", [&] { application_->Quit(std::int32_t{-1}); }},
+      {"Range with a text position", [&] { document->Range(QStringLiteral("0")); }},
+      {"Range with start after end", [&] { document->Range(std::int32_t{1}, std::int32_t{0}); }},
+      {"alignment 7", [&] { range->ParagraphFormat()->SetAlignment(7); }},
+      {"font size 0", [&] { range->Font()->SetSize(0.0f); }},
+      {"an empty font name", [&] { range->Font()->SetName(QString()); }},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    try {
+      r.call();
+      ADD_FAILURE() << "no failure";
+    } catch (const WordError& e) {
+      EXPECT_FALSE(e.Text().isEmpty());
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(file));
+  // None of them disturbed the instance or the document.
+  range->SetText(QStringLiteral("still here"));
+  EXPECT_EQ(document->Range()->Text(), QStringLiteral("still here\r"));
+}
+
+TEST_F(Engine, SavesUnderAnyFileNameAndKeepsTheDocumentOpen) {
+  auto document = NewDocument();
+  document->Range()->SetText(QStringLiteral("Dear Sir or Madam,\r\nI apply."));
+  QTemporaryDir folder;
+  const QString docx = folder.filePath(QString::fromUtf16(u"my letter #1 100% ready? Jürgen été.docx"));
+  const QString pdf = folder.filePath(QString::fromUtf16(u"my letter #1 100% ready? Jürgen été.pdf"));
+  {
+    QFile old(docx);  // an existing file is replaced
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old contents");
+  }
+  document->SaveAs(docx);
+  document->SaveAs(pdf, wordauto::wdFormatPDF);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+      << QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("word/document.xml")});
+  ASSERT_TRUE(unzip.waitForFinished(30000));
+  EXPECT_EQ(unzip.exitCode(), 0);
+  const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+  EXPECT_TRUE(xml.contains(QStringLiteral("Dear Sir or Madam,"))) << xml.left(300).toStdString();
+  EXPECT_TRUE(xml.contains(QStringLiteral("I apply.")));
+
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  ASSERT_TRUE(pdftotext.waitForFinished(30000));
+  EXPECT_EQ(pdftotext.exitCode(), 0);
+  const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(QStringLiteral("Dear Sir or Madam,"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("I apply.")));
+
+  // Still open, still the same text, and still writable.
+  EXPECT_EQ(application_->ActiveDocument(), document);
+  auto range = document->Range();
+  range->SetStart(range->End());
+  range->SetText(QStringLiteral(" More."));
+  EXPECT_EQ(document->Range()->Text(), QStringLiteral("Dear Sir or Madam,\rI apply. More.\r"));
+}
+
+// A letter body of a megabyte, or of ten thousand lines, written and read
+// back through one range; any walk over the text per character and call
+// would show here as minutes. (Writer itself slows down far more than
+// linearly on a single paragraph of that size, so the megabyte has lines.)
+TEST_F(Engine, WritesAndReadsLongTextsInLinearTime) {
+  struct Body {
+    const char* what;
+    QString text;
+  };
+  QString lines;
+  for (int i = 0; i < 10000; ++i) lines += QStringLiteral("Line %1 of the letter.\r\n").arg(i);
+  QString megabyte;
+  while (megabyte.size() < (1 << 20))
+    megabyte += QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do.\r\n");
+  const Body bodies[] = {
+      {"one megabyte in lines of 66 characters", megabyte},
+      {"ten thousand lines", lines},
+  };
+  for (const Body& body : bodies) {
+    SCOPED_TRACE(body.what);
+    auto document = NewDocument();
+    auto range = document->Range();
+    range->SetText(QStringLiteral("Dear Sir,\r\n"));
+    range->SetStart(range->End());
+    QElapsedTimer timer;
+    timer.start();
+    range->SetText(range->Text() + body.text);
+    const qint64 written = timer.restart();
+    const QString read = document->Range()->Text();
+    const qint64 readBack = timer.restart();
+    range->SetStart(range->End());
+    range->SetText(QStringLiteral("Sincerely,"));
+    const qint64 appended = timer.elapsed();
+    const qint64 ms = written + readBack + appended;
+    std::printf("%s: written in %lld ms, read back in %lld ms, appended to in %lld ms\n", body.what,
+                static_cast<long long>(written), static_cast<long long>(readBack),
+                static_cast<long long>(appended));
+    EXPECT_EQ(read.size(), 10 + QString(body.text).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).size() + 1);
+    EXPECT_TRUE(document->Range()->Text().endsWith(QStringLiteral("Sincerely,\r")));
+    EXPECT_LT(ms, 30000);
+  }
+}
+
+// The cover letter's own sequence of calls, with a sender, an employer, a
+// two-line body and the closing; what the engine holds afterwards is the
+// letter: Arial 12 throughout, each block's lines in paragraphs of their own
+// with the block's alignment and spacing.
+TEST_F(Engine, ALetterComposedThroughOneWorkingRangeComesOutRight) {
+  const QString crlf = QStringLiteral("\r\n");
+  auto documents = application_->Documents();
+  auto added = documents->Add(EmptyParam, EmptyParam, EmptyParam, EmptyParam);
+  documents_.push_back(added);
+  auto document = application_->ActiveDocument();
+  document->Activate();
+  auto range = document->Range(EmptyParam, EmptyParam);
+  const auto blank = [](const QString& s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() <= 0x20; });
+  };
+  const auto appendText = [&](const QString& s) {
+    if (blank(s)) return;
+    if (!blank(range->Text())) range->SetText(range->Text() + s);
+    else range->SetText(s);
+  };
+  const auto appendLine = [&](const QString& s) {
+    if (blank(s)) return;
+    range->SetText(range->Text() + s + crlf);
+  };
+  const auto collapse = [&] { range->SetStart(range->End()); };
+
+  range->Font()->SetName(QStringLiteral("Arial"));
+  range->Font()->SetSize(12.0f);
+  range->ParagraphFormat()->SetLineSpacing(12.0f);
+  appendText(QStringLiteral("Jane Doe"));
+  appendText(QStringLiteral("1 Main St"));
+  appendText(QStringLiteral("555-1234"));
+  appendText(QStringLiteral("Date: 12/15/26") + crlf);
+  range->ParagraphFormat()->SetAlignment(wordauto::wdAlignParagraphRight);
+  range->InsertParagraphAfter();
+  range->Select();
+  collapse();
+  range->ParagraphFormat()->SetAlignment(wordauto::wdAlignParagraphLeft);
+  appendLine(QStringLiteral("Mr Smith"));
+  appendLine(QStringLiteral("Acme"));
+  appendLine(QStringLiteral("2 High St"));
+  appendLine(QStringLiteral("555-9876") + crlf);
+  range->InsertParagraphAfter();
+  range->Select();
+  collapse();
+  range->ParagraphFormat()->SetLineSpacing(10.0f);
+  appendLine(QStringLiteral("First line.") + crlf + QStringLiteral("Second line.") + crlf);
+  range->Select();
+  collapse();
+  const float size = range->Font()->Size();
+  EXPECT_EQ(size, 12.0f);
+  range->ParagraphFormat()->SetLineSpacing(size * 2.0f);
+  appendLine(QStringLiteral("Sincerely,"));
+  appendLine(QStringLiteral("(Signature)"));
+  appendLine(QStringLiteral("Jane Doe."));
+  appendLine(QStringLiteral("Enclosure Resume."));
+  range->Select();
+
+  const QStringList expected{
+      "Jane Doe|R|12|Arial|12",   "1 Main St|R|12|Arial|12", "555-1234|R|12|Arial|12",
+      "Date: 12/15/26|R|12|Arial|12", "|R|12|Arial|12",
+      "Mr Smith|L|12|Arial|12",   "Acme|L|12|Arial|12",      "2 High St|L|12|Arial|12",
+      "555-9876|L|12|Arial|12",   "|L|12|Arial|12",          "|L|12|Arial|12",
+      "First line.|L|9.96|Arial|12", "Second line.|L|9.96|Arial|12", "|L|9.96|Arial|12",
+      "Sincerely,|L|24|Arial|12", "(Signature)|L|24|Arial|12", "Jane Doe.|L|24|Arial|12",
+      "Enclosure Resume.|L|24|Arial|12", "|L|24|Arial|12",
+  };
+  EXPECT_EQ(Paragraphs(*document).join(u'\n'), expected.join(u'\n'));
+  EXPECT_EQ(Visible(range->Text()),
+            QStringLiteral("Sincerely,\\r(Signature)\\rJane Doe.\\rEnclosure Resume.\\r"));
 }
 
 }  // namespace

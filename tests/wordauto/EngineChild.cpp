@@ -1,0 +1,24 @@
+// A program that starts an engine and then only waits: the lifecycle tests
+// kill it with SIGKILL and look at what is left. It prints the engine's
+// process id and private folder, one per line, once the engine answers.
+
+#include "EngineHelpers.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+int main() {
+  try {
+    auto application = wordauto::InstalledServer()();
+    const lo::EngineInfo info = enginetest::Info(*application);
+    std::printf("%d\n%s\n", static_cast<int>(info.pid), info.profileRoot.toLocal8Bit().constData());
+    std::fflush(stdout);
+    char c;
+    while (read(0, &c, 1) > 0) {
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}

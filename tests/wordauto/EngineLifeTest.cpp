@@ -1,0 +1,176 @@
+// How engines start and end: always a new private instance, a bounded start,
+// and nothing left behind by a quit, a release, a failed start or a killed
+// program. Each case starts its own engines, in a temporary folder of its own
+// (TMPDIR), so that it sees only the processes and folders of its own run.
+
+#include "EngineHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+#include <stdlib.h>
+
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+using enginetest::Alive;
+using enginetest::GoneWithin;
+using enginetest::Info;
+using enginetest::ProcessesMentioning;
+using enginetest::ProfileFolders;
+using wordauto::WordError;
+
+class EngineLife : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp_.isValid());
+    saved_ = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp_.path().toLocal8Bit());
+  }
+  void TearDown() override {
+    if (saved_.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", saved_);
+  }
+
+  // Nothing of this run is left: no process that mentions the folder, and no
+  // private profile folder in it.
+  void ExpectNothingLeft() {
+    EXPECT_TRUE(ProcessesMentioning(temp_.path()).isEmpty());
+    EXPECT_TRUE(ProfileFolders(temp_.path()).isEmpty()) << ProfileFolders(temp_.path()).join(u' ').toStdString();
+  }
+
+  QTemporaryDir temp_;
+  QByteArray saved_;
+};
+
+TEST_F(EngineLife, AStartIsANewInstanceAndItsQuitLeavesOthersRunning) {
+  // Somebody else's LibreOffice, started the usual way, with its own profile.
+  QTemporaryDir otherProfile;
+  QProcess other;
+  other.start(QStringLiteral("/usr/lib/libreoffice/program/soffice"),
+              {QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
+               QStringLiteral("-env:UserInstallation=") +
+                   QUrl::fromLocalFile(otherProfile.path()).toString(QUrl::FullyEncoded),
+               QStringLiteral("--accept=pipe,name=scrivona-test-other-%1;urp;").arg(QRandomGenerator::global()->generate())});
+  ASSERT_TRUE(other.waitForStarted());
+  // Its engine restarts once for the new profile; wait until it settles.
+  QList<pid_t> others;
+  for (int i = 0; i < 300 && others.isEmpty(); ++i) {
+    std::this_thread::sleep_for(100ms);
+    if (QFileInfo::exists(otherProfile.filePath(QStringLiteral("user/registrymodifications.xcu"))))
+      others = ProcessesMentioning(otherProfile.path());
+  }
+  std::this_thread::sleep_for(1s);
+  others = ProcessesMentioning(otherProfile.path());
+  ASSERT_FALSE(others.isEmpty());
+
+  auto application = wordauto::InstalledServer()();
+  const lo::EngineInfo info = Info(*application);
+  EXPECT_FALSE(others.contains(info.pid));
+  EXPECT_TRUE(Alive(info.pid));
+  EXPECT_EQ(ProcessesMentioning(info.pipeName), QList<pid_t>{info.pid});
+  EXPECT_TRUE(QFileInfo(info.profileRoot).isDir());
+  struct stat st {};
+  ASSERT_EQ(stat(info.profileRoot.toLocal8Bit().constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  application->Quit(wordauto::wdDoNotSaveChanges);
+
+  EXPECT_FALSE(Alive(info.pid));
+  EXPECT_FALSE(QFileInfo::exists(info.profileRoot));
+  for (pid_t pid : others) EXPECT_TRUE(Alive(pid)) << pid;
+  EXPECT_THROW(application->Version(), WordError);
+
+  for (pid_t pid : others) kill(pid, SIGKILL);
+  other.kill();
+  other.waitForFinished();
+  for (pid_t pid : others) GoneWithin(pid, 5s);
+}
+
+TEST_F(EngineLife, ACompletePassLeavesItsFilesAndNothingElse) {
+  const QString name = QString::fromUtf16(u"Jane Doe #2 50% done? \u00e9\u00e8 cover letter");
+  QTemporaryDir out;
+  lo::EngineInfo info;
+  {
+    auto application = wordauto::InstalledServer()();
+    info = Info(*application);
+    EXPECT_EQ(application->Version(), QStringLiteral("16.0"));
+    auto document = application->Documents()->Add();
+    document->Range()->SetText(QStringLiteral("Dear Madam,\r\nthank you."));
+    document->SaveAs(out.filePath(name + QStringLiteral(".docx")));
+    document->SaveAs(out.filePath(name + QStringLiteral(".pdf")), wordauto::wdFormatPDF);
+    document->Close(wordauto::wdDoNotSaveChanges);
+    application->Quit(wordauto::wdDoNotSaveChanges);
+  }
+  EXPECT_FALSE(Alive(info.pid));
+  ExpectNothingLeft();
+
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-l"), out.filePath(name + QStringLiteral(".docx"))});
+  ASSERT_TRUE(unzip.waitForFinished(30000));
+  EXPECT_EQ(unzip.exitCode(), 0);
+  EXPECT_TRUE(unzip.readAllStandardOutput().contains("word/document.xml"));
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {out.filePath(name + QStringLiteral(".pdf")), QStringLiteral("-")});
+  ASSERT_TRUE(pdftotext.waitForFinished(30000));
+  EXPECT_EQ(pdftotext.exitCode(), 0);
+  EXPECT_TRUE(pdftotext.readAllStandardOutput().contains("thank you."));
+}
+
+TEST_F(EngineLife, ReleasingTheApplicationWithoutQuitEndsTheEngine) {
+  auto application = wordauto::InstalledServer()();
+  const lo::EngineInfo info = Info(*application);
+  auto document = application->Documents()->Add();
+  document->Range()->SetText(QStringLiteral("unsaved"));
+  application.reset();
+  EXPECT_FALSE(Alive(info.pid));
+  ExpectNothingLeft();
+  // What was handed out before fails now, and does not crash.
+  EXPECT_THROW(document->Range(), WordError);
+}
+
+TEST_F(EngineLife, AnEngineThatDoesNotAnswerInTimeIsAFailedStart) {
+  enginetest::ScopedBounds bounds({300, 60000, 10000});
+  try {
+    wordauto::InstalledServer()();
+    ADD_FAILURE() << "the start succeeded";
+  } catch (const WordError& e) {
+    EXPECT_TRUE(e.Text().contains(QStringLiteral("did not answer"))) << e.Text().toStdString();
+  }
+  ExpectNothingLeft();
+}
+
+TEST_F(EngineLife, AKilledProgramLeavesNoEngineAndItsProfileGoesAtTheNextStart) {
+  QProcess child;
+  child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/engine_child"), {});
+  ASSERT_TRUE(child.waitForStarted());
+  QByteArray output;
+  while (output.count('\n') < 2 && child.waitForReadyRead(90000)) output += child.readAllStandardOutput();
+  const QList<QByteArray> lines = output.split('\n');
+  ASSERT_GE(lines.size(), 2) << child.readAllStandardError().toStdString();
+  const pid_t engine = lines[0].toInt();
+  const QString profile = QString::fromLocal8Bit(lines[1]);
+  ASSERT_TRUE(Alive(engine));
+  ASSERT_TRUE(profile.startsWith(temp_.path()));
+
+  child.kill();  // SIGKILL: no clean-up of its own runs
+  child.waitForFinished();
+  EXPECT_TRUE(GoneWithin(engine, 5s));
+  EXPECT_TRUE(QFileInfo(profile).isDir());  // stale: nobody holds its lock now
+
+  auto application = wordauto::InstalledServer()();
+  const lo::EngineInfo info = Info(*application);
+  EXPECT_FALSE(QFileInfo::exists(profile));
+  EXPECT_TRUE(QFileInfo(info.profileRoot).isDir());  // the live one stays
+  application->Quit(wordauto::wdDoNotSaveChanges);
+  ExpectNothingLeft();
+}
+
+}  // namespace
