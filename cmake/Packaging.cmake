@@ -1,0 +1,41 @@
+# Installing the program as a desktop program, and its Debian package.
+
+install(TARGETS scrivona RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# The word-processor module goes where the installed program looks for it.
+if(TARGET scrivona_libreoffice)
+  install(TARGETS scrivona_libreoffice LIBRARY DESTINATION "${SCRIVONA_MODULE_INSTALL_DIR}")
+endif()
+
+set(app_binary_dir "${CMAKE_BINARY_DIR}/src/app")
+install(FILES "${app_binary_dir}/${SCRIVONA_DESKTOP_ID}.desktop"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES "${app_binary_dir}/${SCRIVONA_DESKTOP_ID}.metainfo.xml"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+foreach(size IN LISTS SCRIVONA_ICON_SIZES)
+  install(FILES "${SCRIVONA_ICON_DIR}/scrivona-${size}.png"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
+          RENAME scrivona.png)
+endforeach()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME scrivona)
+set(CPACK_PACKAGE_VENDOR "Scrivona")
+set(CPACK_PACKAGE_CONTACT "Scrivona <support@scrivona.example>")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY scrivona)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION editors)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SCRIVONA_SITE_URL}")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Cover letters from a filled-in form\n Scrivona turns a filled-in form into a job-application cover letter,\n composed in a hidden LibreOffice Writer and saved as a Word document,\n a PDF document, or both.")
+# Qt and the engine's own libraries come from the binaries' needs; the
+# engine's private libraries (in its program folder) are LibreOffice's.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${LO_PROGRAM_DIR}")
+# The word processor, and the fonts the window and the letter are set in.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libreoffice-writer | libreoffice-writer-nogui, fonts-wine, fonts-liberation2")
+include(CPack)

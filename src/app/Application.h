@@ -1,0 +1,41 @@
+#pragma once
+// The program's application object and what start-up does before the main
+// window exists.
+
+#include <QApplication>
+#include <QIcon>
+#include <QString>
+
+#include <functional>
+
+namespace app {
+
+inline const QString kStyleName = QStringLiteral("Slate Classico");
+inline const QString kVersion = QStringLiteral("1.0.0.0");
+// The desktop entry's name, without ".desktop".
+inline const QString kDesktopId = QStringLiteral("example.scrivona.Scrivona");
+
+// An exception that escapes an event handler is shown in the error box and
+// the program goes on.
+class Application : public QApplication {
+ public:
+  Application(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  // Shows the escaped exception's message; a test puts its own here.
+  std::function<void(const QString& message)> ShowException;
+};
+
+// Adds Wine's Tahoma (regular and bold) to Qt's fonts when it is installed:
+// fontconfig does not index Wine's font folder, and without it "Tahoma"
+// falls back to a wider font. Returns how many files were added.
+int LoadTahoma();
+
+// The program's icon, at each of its sizes.
+QIcon MainIcon();
+
+// Start-up from the application object on: the title, the fonts, the icon,
+// the style, the main window, the message loop. Returns the exit code.
+int Run(Application& application);
+
+}  // namespace app

@@ -1,0 +1,77 @@
+#pragma once
+// The window's own kinds of control, where Qt's behave otherwise.
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QString>
+
+namespace app {
+
+// A single-line text field whose hint shows dimmed while the field is empty
+// and does not have the focus. (A plain placeholder also shows while the
+// field has the focus.) The window empties every field of this kind.
+class HintEdit : public QLineEdit {
+  Q_OBJECT
+  Q_PROPERTY(QString hint READ hint WRITE setHint)
+
+ public:
+  explicit HintEdit(QWidget* parent = nullptr);
+
+  QString hint() const { return hint_; }
+  void setHint(const QString& hint);
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  QString hint_;
+};
+
+// A borderless panel that is a focus stop of its own and says when it gets
+// the focus, so that it can hand it on to what it holds.
+class FocusPanel : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit FocusPanel(QWidget* parent = nullptr);
+
+ signals:
+  void entered(Qt::FocusReason reason);
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+};
+
+// A date picker that is one focus stop: Tab leaves it at once instead of
+// walking through its day, month and year (the arrow keys still do that).
+class DatePicker : public QDateEdit {
+  Q_OBJECT
+
+ public:
+  explicit DatePicker(QWidget* parent = nullptr);
+
+ protected:
+  bool focusNextPrevChild(bool next) override;
+};
+
+// The page container: its pages without tabs, inside a thin frame that
+// leaves them `inset` pixels from each edge, whatever the style does to the
+// frame's own width.
+class PageControl : public QStackedWidget {
+  Q_OBJECT
+
+ public:
+  explicit PageControl(QWidget* parent = nullptr);
+  void SetInset(int inset);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  int inset_ = 4;
+};
+
+}  // namespace app

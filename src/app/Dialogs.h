@@ -1,0 +1,80 @@
+#pragma once
+// The program's message box, its save dialog, and the busy pointer that a
+// letter pass shows outside them.
+
+#include "CoverLetter.h"
+#include "MessageBox.h"
+
+#include <QString>
+
+class QFileDialog;
+class QWidget;
+
+namespace app {
+
+// The application title: the caption of every box the program shows.
+inline const QString kTitle = QStringLiteral("Scrivona");
+
+// A plain box: the text, the caption "Scrivona", one OK button.
+class ProgramMessageBox : public letter::MessageBox {
+ public:
+  void Show(const QString& text) override;
+};
+
+// The error box for a failure that no handler caught: the error icon, the
+// caption "Scrivona", one OK button.
+void ShowErrorBox(const QString& text);
+
+// The save-file dialog behind the letter pass, over QFileDialog. Its filter
+// is written as "Description|mask[;mask]|..." pairs and shown as Qt name
+// filters; an existing file is overwritten without a question.
+class FileSaveDialog : public letter::SaveDialog {
+ public:
+  explicit FileSaveDialog(QWidget* owner);
+  ~FileSaveDialog() override;
+
+  QString DefaultExt() const override { return defaultExt_; }
+  void SetDefaultExt(const QString& extension) override;
+  QString FileName() const override { return fileName_; }
+  void SetFileName(const QString& fileName) override { fileName_ = fileName; }
+  QString Filter() const override { return filter_; }
+  void SetFilter(const QString& filter) override;
+  bool Execute() override;
+
+  QFileDialog& Dialog() { return *dialog_; }
+
+  // "Microsoft Word document|.docx" -> {"Microsoft Word document (*.docx)"}.
+  static QStringList NameFilters(const QString& filter);
+
+ private:
+  QFileDialog* dialog_;  // owned by the window
+  QString defaultExt_ = QStringLiteral("docx");
+  QString fileName_;
+  QString filter_;
+};
+
+// Shows the busy pointer while it lives.
+class BusyPointer {
+ public:
+  BusyPointer();
+  ~BusyPointer();
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+  // While it lives, the pointer is the ordinary one again, when it was busy.
+  class Pause {
+   public:
+    Pause();
+    ~Pause();
+    Pause(const Pause&) = delete;
+    Pause& operator=(const Pause&) = delete;
+
+   private:
+    bool paused_ = false;
+  };
+
+ private:
+  static int depth_;
+};
+
+}  // namespace app

@@ -1,0 +1,303 @@
+#include "MainWindow.h"
+
+#include "AnchorLayout.h"
+#include "Controls.h"
+#include "Dialogs.h"
+#include "WordInstance.h"
+#include "ui_MainWindow.h"
+
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLocale>
+#include <QScreen>
+#include <QShowEvent>
+
+#ifndef SCRIVONA_SITE_URL
+#define SCRIVONA_SITE_URL "https://www.scrivona.example/"
+#endif
+
+namespace app {
+
+TFMain* FMain = nullptr;
+
+namespace {
+
+// The design: the window's client area, and the page area inside the page
+// container's frame.
+constexpr QSize kClientSize(628, 672);
+constexpr QSize kPageSize(620, 664);
+constexpr QSize kMinimumFrameSize(500, 600);
+constexpr int kPageInset = 4;
+
+}  // namespace
+
+// The save dialog as a letter pass sees it: the busy pointer gives way to the
+// ordinary one while the dialog is open.
+class TFMain::PassDialog : public letter::SaveDialog {
+ public:
+  explicit PassDialog(letter::SaveDialog& dialog) : dialog_(dialog) {}
+  QString DefaultExt() const override { return dialog_.DefaultExt(); }
+  void SetDefaultExt(const QString& extension) override { dialog_.SetDefaultExt(extension); }
+  QString FileName() const override { return dialog_.FileName(); }
+  void SetFileName(const QString& fileName) override { dialog_.SetFileName(fileName); }
+  QString Filter() const override { return dialog_.Filter(); }
+  void SetFilter(const QString& filter) override { dialog_.SetFilter(filter); }
+  bool Execute() override {
+    BusyPointer::Pause pause;
+    return dialog_.Execute();
+  }
+
+ private:
+  letter::SaveDialog& dialog_;
+};
+
+// Likewise for the pass's message.
+class TFMain::PassMessages : public letter::MessageBox {
+ public:
+  explicit PassMessages(letter::MessageBox& messages) : messages_(messages) {}
+  void Show(const QString& text) override {
+    BusyPointer::Pause pause;
+    messages_.Show(text);
+  }
+
+ private:
+  letter::MessageBox& messages_;
+};
+
+QUrl TFMain::SiteUrl() { return QUrl(QStringLiteral(SCRIVONA_SITE_URL)); }
+
+TFMain::TFMain() : TFMain(Services{}) {}
+
+TFMain::TFMain(Services services, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::FMain>()), services_(std::move(services)) {
+  FMain = this;
+  ui->setupUi(this);
+
+  if (!services_.saveDialog) {
+    ownDialog_ = std::make_unique<FileSaveDialog>(this);
+    services_.saveDialog = ownDialog_.get();
+  }
+  if (!services_.messages) {
+    ownMessages_ = std::make_unique<ProgramMessageBox>();
+    services_.messages = ownMessages_.get();
+  }
+  if (!services_.openUrl) {
+    services_.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  }
+  passDialog_ = std::make_unique<PassDialog>(*services_.saveDialog);
+  passMessages_ = std::make_unique<PassMessages>(*services_.messages);
+
+  // What the form description can't say: the site address, the date in the
+  // short format of the user's locale, the fonts, the page frame.
+  const QUrl site = SiteUrl();
+  setWindowTitle(QStringLiteral("Scrivona - ") + site.host());
+  ui->lLink->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                         .arg(site.toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                              site.host().toHtmlEscaped()));
+  ui->dtpDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+  ui->PC->SetInset(kPageInset);
+  setAttribute(Qt::WA_StyledBackground);
+  ApplyFonts();
+  ui->lSuccess->adjustSize();
+  ui->lLink->adjustSize();
+  InstallAnchors();
+  resize(kClientSize);
+  UpdateMinimumSize();
+
+  connect(ui->bCreate, &QPushButton::clicked, this, &TFMain::bCreateClick);
+  connect(ui->bCreateNew, &QPushButton::clicked, this, &TFMain::bCreateNewClick);
+  connect(ui->bEdit, &QPushButton::clicked, this, &TFMain::bEditClick);
+  connect(ui->bQuit, &QPushButton::clicked, this, &TFMain::bQuitClick);
+  connect(ui->chWord, &QCheckBox::clicked, this, &TFMain::chWordClick);
+  connect(ui->chPDF, &QCheckBox::clicked, this, &TFMain::chWordClick);
+  connect(ui->pPDF, &FocusPanel::entered, this, &TFMain::pPDFEnter);
+  connect(ui->lLink, &QLabel::linkActivated, this, &TFMain::lLinkLinkClick);
+
+  FormCreate();
+}
+
+TFMain::~TFMain() {
+  FormDestroy();
+  if (FMain == this) FMain = nullptr;
+}
+
+void TFMain::ApplyFonts() {
+  QFont normal(QStringLiteral("Tahoma"));
+  normal.setPixelSize(13);
+  normal.setWeight(QFont::Normal);  // stated, so that a bold parent doesn't pass it on
+  setFont(normal);
+
+  QFont bold = normal;
+  bold.setWeight(QFont::Bold);
+  // A group box's caption is bold, what it holds is not.
+  for (QGroupBox* group : findChildren<QGroupBox*>()) {
+    group->setFont(bold);
+    for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      child->setFont(normal);
+  }
+  ui->Label8->setFont(bold);
+
+  QFont success = bold;
+  success.setPixelSize(16);
+  ui->lSuccess->setFont(success);
+}
+
+void TFMain::InstallAnchors() {
+  AnchorLayout::Install(this, kClientSize);
+  AnchorLayout::Install(ui->tsCoverLetter, kPageSize);
+  doneLayout_ = AnchorLayout::Install(ui->tsDone, kPageSize);
+  for (QWidget* container :
+       {static_cast<QWidget*>(ui->gbPersonal), static_cast<QWidget*>(ui->gbEmployer),
+        static_cast<QWidget*>(ui->gbDate), static_cast<QWidget*>(ui->gbMessage),
+        static_cast<QWidget*>(ui->pPDF)})
+    AnchorLayout::Install(container);
+}
+
+void TFMain::UpdateMinimumSize() {
+  const QSize frame = frameGeometry().size() - size();
+  setMinimumSize(kMinimumFrameSize - frame);
+}
+
+// ---- handlers ----
+
+void TFMain::FormCreate() {
+  letter::StartWordInstance(FWordApplication, FNewWord, *services_.messages, services_.server,
+                            services_.endProcess);
+  ClearFields();
+  ui->dtpDate->setDate(QDate::currentDate());
+  // The panel's hint says why the PDF box is off; with PDF it says nothing.
+  if (FNewWord) ui->pPDF->setToolTip(QString());
+  ui->chPDF->setEnabled(FNewWord);
+}
+
+void TFMain::FormShow() {
+  if (ui->Memo->isVisible() && ui->Memo->isEnabled()) ui->Memo->setFocus(Qt::OtherFocusReason);
+
+  // The confirmation page's message, link and buttons are centred on the
+  // page; from then on their anchors keep them there.
+  ui->tsDone->setGeometry(ui->PC->contentsRect());
+  const QSize page = ui->tsDone->size();
+  const auto centre = [this, page](QWidget* widget, int left = -1) {
+    QRect r = doneLayout_->Geometry(widget, page);
+    r.moveLeft(left >= 0 ? left : (page.width() - r.width()) / 2);
+    doneLayout_->Place(widget, r);
+    return r.left();
+  };
+  centre(ui->lSuccess);
+  centre(ui->lLink);
+  const int left = centre(ui->bCreateNew);
+  centre(ui->bEdit, left);
+  centre(ui->bQuit, left);
+
+  if (!centred_) {
+    centred_ = true;
+    if (const QScreen* screen = this->screen()) {
+      const QRect available = screen->availableGeometry();
+      const QSize outer = frameGeometry().size();
+      move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    }
+  }
+}
+
+void TFMain::FormDestroy() { letter::EndWordInstance(FWordApplication); }
+
+void TFMain::bCreateClick() {
+  BusyPointer busy;
+  letter::CreateCoverLetter(*this);
+}
+
+void TFMain::bCreateNewClick() {
+  ClearFields();
+  ShowPage(0);
+}
+
+void TFMain::bEditClick() { ShowPage(0); }
+
+void TFMain::bQuitClick() { close(); }
+
+void TFMain::chWordClick() {
+  ui->bCreate->setEnabled(ui->chWord->isChecked() || ui->chPDF->isChecked());
+}
+
+void TFMain::pPDFEnter(Qt::FocusReason reason) {
+  if (ui->chPDF->isVisible() && ui->chPDF->isEnabled()) ui->chPDF->setFocus(reason);
+}
+
+void TFMain::lLinkLinkClick(const QString& link) {
+  // Whether the desktop could open it is not reported.
+  services_.openUrl(QUrl(link));
+}
+
+bool TFMain::focusNextPrevChild(bool next) {
+  // Backwards from the PDF box, the panel would hand the focus straight back:
+  // it goes on to the Word box instead.
+  if (!next && focusWidget() == ui->chPDF) {
+    ui->chWord->setFocus(Qt::BacktabFocusReason);
+    return true;
+  }
+  return QWidget::focusNextPrevChild(next);
+}
+
+void TFMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+  UpdateMinimumSize();
+}
+
+void TFMain::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  // The frame's size is known once the window manager has framed the window.
+  UpdateMinimumSize();
+}
+
+// ---- operations ----
+
+void TFMain::ClearFields() {
+  // Every single-line field of the window's own kind; the date editor's
+  // inner line edit is not one of them.
+  for (HintEdit* field : findChildren<HintEdit*>()) field->setText(QString());
+  ui->Memo->clear();
+}
+
+void TFMain::ShowPage(int index) {
+  QWidget* leaving = ui->PC->currentWidget();
+  QWidget* focus = focusWidget();
+  const bool focusOnLeaving = leaving && focus && leaving->isAncestorOf(focus);
+  QWidget* page = ui->PC->widget(index);
+  page->setGeometry(ui->PC->contentsRect());
+  ui->PC->setCurrentIndex(index);
+  if (!focusOnLeaving || page == leaving) return;
+  // The first focus stop of the page, in tab order.
+  for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this) &&
+        page->isAncestorOf(w)) {
+      w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+}
+
+// ---- what a letter pass reads ----
+
+QString TFMain::Name() const { return ui->eName->text(); }
+QString TFMain::Address() const { return ui->eAddress->text(); }
+QString TFMain::Telephone() const { return ui->eTelephone->text(); }
+QString TFMain::EmployerName() const { return ui->eEmployerName->text(); }
+QString TFMain::BusinessName() const { return ui->eBusinessName->text(); }
+QString TFMain::BusinessAddress() const { return ui->eBusinessAddress->text(); }
+QString TFMain::BusinessTelephone() const { return ui->eBusinessTelephone->text(); }
+QDate TFMain::Date() const { return ui->dtpDate->date(); }
+
+QString TFMain::MemoText() const {
+  QString text = ui->Memo->toPlainText();
+  text.replace(u'\n', QStringLiteral("\r\n"));
+  return text;
+}
+
+bool TFMain::WordChecked() const { return ui->chWord->isChecked(); }
+bool TFMain::PdfChecked() const { return ui->chPDF->isChecked(); }
+letter::SaveDialog& TFMain::SaveDialog() { return *passDialog_; }
+letter::MessageBox& TFMain::Messages() { return *passMessages_; }
+void TFMain::ShowDonePage() { ShowPage(1); }
+
+}  // namespace app

@@ -1,0 +1,116 @@
+#pragma once
+// The main window FMain: the form page, where the letter's details are typed,
+// and the confirmation page shown once a letter was made. A letter pass
+// reads it directly, through letter::CoverLetterForm.
+
+#include "CoverLetter.h"
+#include "WordServer.h"
+#include "WordWrappers.h"
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class FMain;
+}
+
+namespace app {
+
+class AnchorLayout;
+
+class TFMain : public QWidget, public letter::CoverLetterForm {
+  Q_OBJECT
+
+ public:
+  // What the window works with; each has the program's own by default.
+  struct Services {
+    // Where the word-processor instance comes from.
+    wordauto::ServerFactory server = wordauto::InstalledServer();
+    // The save dialog (not owned); by default the window's own file dialog.
+    letter::SaveDialog* saveDialog = nullptr;
+    // The plain message box (not owned); by default the program's.
+    letter::MessageBox* messages = nullptr;
+    // Opens the site address; by default the desktop's handler.
+    std::function<void(const QUrl&)> openUrl;
+    // What ends the program when the word processor can't be started; by
+    // default the process ends at once.
+    std::function<void()> endProcess;
+  };
+
+  // The site address and its host name, as the build set them.
+  static QUrl SiteUrl();
+
+  TFMain();
+  explicit TFMain(Services services, QWidget* parent = nullptr);
+  ~TFMain() override;
+
+  // letter::CoverLetterForm
+  QString Name() const override;
+  QString Address() const override;
+  QString Telephone() const override;
+  QString EmployerName() const override;
+  QString BusinessName() const override;
+  QString BusinessAddress() const override;
+  QString BusinessTelephone() const override;
+  QDate Date() const override;
+  QString MemoText() const override;
+  bool WordChecked() const override;
+  bool PdfChecked() const override;
+  bool NewWord() const override { return FNewWord; }
+  wordauto::TWordApplication& WordApplication() override { return *FWordApplication; }
+  letter::SaveDialog& SaveDialog() override;
+  letter::MessageBox& Messages() override;
+  void ShowDonePage() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private slots:
+  void bCreateClick();
+  void bCreateNewClick();
+  void bEditClick();
+  void bQuitClick();
+  void chWordClick();
+  void pPDFEnter(Qt::FocusReason reason);
+  void lLinkLinkClick(const QString& link);
+
+ private:
+  class PassDialog;
+  class PassMessages;
+
+  void FormCreate();
+  void FormShow();
+  void FormDestroy();
+  void ClearFields();
+  // Makes a page active; when the focus was on the page left, it goes to the
+  // first focus stop of the page shown.
+  void ShowPage(int index);
+  void ApplyFonts();
+  void InstallAnchors();
+  // The minimum of 500 x 600 counts the window's frame.
+  void UpdateMinimumSize();
+
+  std::unique_ptr<Ui::FMain> ui;
+  Services services_;
+  std::unique_ptr<letter::SaveDialog> ownDialog_;
+  std::unique_ptr<letter::MessageBox> ownMessages_;
+  std::unique_ptr<PassDialog> passDialog_;
+  std::unique_ptr<PassMessages> passMessages_;
+  AnchorLayout* doneLayout_ = nullptr;
+  bool centred_ = false;
+
+  // The word-processor instance of the run, and whether it writes ".docx"
+  // and PDF.
+  std::unique_ptr<wordauto::TWordApplication> FWordApplication;
+  bool FNewWord = false;
+};
+
+// The program's main window, set as soon as it exists.
+extern TFMain* FMain;
+
+}  // namespace app

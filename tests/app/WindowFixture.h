@@ -1,0 +1,127 @@
+#pragma once
+// The main window against the recording word processor, with a scripted save
+// dialog, a recorded message box and a recorded link opener.
+
+#include "Controls.h"
+#include "MainWindow.h"
+#include "RecordingWord.h"
+#include "ScriptedForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QStackedWidget>
+#include <QtTest/QTest>
+#include <QUrl>
+
+#include <memory>
+#include <ostream>
+#include <optional>
+#include <vector>
+
+namespace apptest {
+
+// The shape of the pointer as the user sees it now.
+inline std::optional<Qt::CursorShape> PointerShape() {
+  const QCursor* cursor = QApplication::overrideCursor();
+  if (!cursor) return std::nullopt;
+  return cursor->shape();
+}
+
+// The scripted dialog, noting the pointer the user sees while it is set up
+// (during the pass) and while it is open.
+class WindowDialog : public lettertest::ScriptedDialog {
+ public:
+  std::vector<std::optional<Qt::CursorShape>> pointerWhileSetUp;
+  std::vector<std::optional<Qt::CursorShape>> pointerWhileOpen;
+
+  void SetDefaultExt(const QString& extension) override {
+    pointerWhileSetUp.push_back(PointerShape());
+    ScriptedDialog::SetDefaultExt(extension);
+  }
+  bool Execute() override {
+    pointerWhileOpen.push_back(PointerShape());
+    return ScriptedDialog::Execute();
+  }
+};
+
+class RecordedMessages : public letter::MessageBox {
+ public:
+  std::vector<QString> shown;
+  std::vector<std::optional<Qt::CursorShape>> pointer;
+  void Show(const QString& text) override {
+    shown.push_back(text);
+    pointer.push_back(PointerShape());
+  }
+};
+
+// Thrown by the stand-in for the process's end, so that a test goes on.
+struct ProcessEnded {};
+
+// The window of one test, created and shown as the program does it.
+class Window {
+ public:
+  explicit Window(bool newWord = true, bool show = true) {
+    record->version = newWord ? QStringLiteral("16.0") : QStringLiteral("11.0");
+    app::TFMain::Services services;
+    services.server = testsupport::RecordingServer(record);
+    services.saveDialog = &dialog;
+    services.messages = &messages;
+    services.openUrl = [this](const QUrl& url) { opened.push_back(url); };
+    services.endProcess = [] { throw ProcessEnded{}; };
+    window = std::make_unique<app::TFMain>(std::move(services));
+    if (show) {
+      window->show();
+      window->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+  }
+
+  template <typename T = QWidget>
+  T* Get(const char* name) const {
+    T* widget = window->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  QString FocusName() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QStringLiteral("(none)");
+  }
+  int Page() const { return Get<QStackedWidget>("PC")->currentIndex(); }
+  // The geometry of a control in its parent.
+  QRect At(const char* name) const { return Get(name)->geometry(); }
+
+  void Click(const char* name) { QTest::mouseClick(Get(name), Qt::LeftButton); }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key, modifiers);
+  }
+  void Type(const char* name, const QString& text) {
+    QWidget* widget = Get(name);
+    widget->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(widget, text);
+  }
+
+  // Fills every field, makes a letter with both saves answered, and waits on
+  // the confirmation page.
+  void CreateLetter(const QString& folder = QStringLiteral("/tmp/scrivona-window-test")) {
+    dialog.answers = {folder + QStringLiteral("/letter.docx"), folder + QStringLiteral("/letter.pdf")};
+    Click("bCreate");
+  }
+
+  std::shared_ptr<testsupport::WordRecord> record = std::make_shared<testsupport::WordRecord>();
+  WindowDialog dialog;
+  RecordedMessages messages;
+  std::vector<QUrl> opened;
+  std::unique_ptr<app::TFMain> window;
+};
+
+}  // namespace apptest
+
+// Readable rectangles and sizes in failure messages.
+inline void PrintTo(const QRect& r, std::ostream* os) {
+  *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }

@@ -1,0 +1,408 @@
+// The main window, offscreen, against the recording word processor.
+
+#include "WindowFixture.h"
+
+#include "WordInstance.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolTip>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using apptest::ProcessEnded;
+using apptest::Window;
+
+const char* const kFields[] = {"eName",         "eAddress",         "eTelephone",
+                               "eEmployerName", "eBusinessName",    "eBusinessAddress",
+                               "eBusinessTelephone"};
+const QString kPdfHint = QStringLiteral(
+    "Microsoft Word 2007 SP2 or newer is required to be installed for creating PDF documents");
+
+bool Logged(const Window& w, const QString& line) {
+  return std::find(w.record->log.begin(), w.record->log.end(), line) != w.record->log.end();
+}
+
+// The tooltip the user sees after resting the pointer on the middle of `widget`.
+QString TooltipOver(QWidget* widget) {
+  QToolTip::hideText();
+  const QPoint at = widget->rect().center();
+  QHelpEvent event(QEvent::ToolTip, at, widget->mapToGlobal(at));
+  QApplication::sendEvent(widget, &event);
+  const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+  QToolTip::hideText();
+  return text;
+}
+
+TEST(MainWindow, StartsWordFirstThenShowsAnEmptyForm) {
+  Window w;
+  // The word processor was started hidden before anything else.
+  ASSERT_GE(w.record->log.size(), 2u);
+  EXPECT_EQ(w.record->log[0], QStringLiteral("new instance"));
+  EXPECT_TRUE(Logged(w, QStringLiteral("Application.Visible = false")));
+
+  EXPECT_EQ(w.window->windowTitle(), QStringLiteral("Scrivona - www.scrivona.example"));
+  EXPECT_EQ(w.window->size(), QSize(628, 672));
+  EXPECT_EQ(w.Get("tsCoverLetter")->size(), QSize(620, 664));
+  EXPECT_EQ(w.Page(), 0);
+  for (const char* name : kFields) {
+    auto* field = w.Get<app::HintEdit>(name);
+    EXPECT_TRUE(field->text().isEmpty()) << name;
+    // Not focused: the hint shows.
+    EXPECT_EQ(field->placeholderText(), field->hint()) << name;
+    EXPECT_FALSE(field->hint().isEmpty()) << name;
+  }
+  EXPECT_EQ(w.Get<app::HintEdit>("eName")->hint(), QStringLiteral("Enter your name"));
+  EXPECT_EQ(w.Get<app::HintEdit>("eBusinessTelephone")->hint(),
+            QStringLiteral("Enter telephone number (if none leave blank)"));
+  EXPECT_TRUE(w.Get<QPlainTextEdit>("Memo")->toPlainText().isEmpty());
+  EXPECT_EQ(w.Get<QDateEdit>("dtpDate")->date(), QDate::currentDate());
+  EXPECT_TRUE(w.Get<QCheckBox>("chWord")->isChecked());
+  EXPECT_FALSE(w.Get<QCheckBox>("chPDF")->isChecked());
+  EXPECT_TRUE(w.Get("bCreate")->isEnabled());
+  EXPECT_EQ(w.FocusName(), QStringLiteral("Memo"));
+  // No button is the window's default one.
+  for (QPushButton* button : w.window->findChildren<QPushButton*>())
+    EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+}
+
+TEST(MainWindow, AFieldsHintShowsOnlyWithoutTheFocus) {
+  Window w;
+  auto* name = w.Get<app::HintEdit>("eName");
+  name->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(name->placeholderText().isEmpty());
+  w.Get("eAddress")->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(name->placeholderText(), QStringLiteral("Enter your name"));
+  EXPECT_TRUE(w.Get<QLineEdit>("eAddress")->placeholderText().isEmpty());
+}
+
+TEST(MainWindow, FontsAreTahomaWithBoldCaptions) {
+  Window w;
+  const QFont window = w.window->font();
+  EXPECT_EQ(window.family(), QStringLiteral("Tahoma"));
+  EXPECT_EQ(window.pixelSize(), 13);
+  EXPECT_FALSE(window.bold());
+  for (const char* group : {"gbPersonal", "gbEmployer", "gbDate", "gbMessage"})
+    EXPECT_TRUE(w.Get(group)->font().bold()) << group;
+  for (const char* normal : {"lName", "eName", "Label7", "dtpDate", "Memo", "chWord", "chPDF", "bCreate"}) {
+    EXPECT_FALSE(w.Get(normal)->font().bold()) << normal;
+    EXPECT_EQ(w.Get(normal)->font().pixelSize(), 13) << normal;
+  }
+  EXPECT_TRUE(w.Get("Label8")->font().bold());
+  EXPECT_TRUE(w.Get("lSuccess")->font().bold());
+  EXPECT_EQ(w.Get("lSuccess")->font().pixelSize(), 16);
+  if (QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"))) {
+    // The real Tahoma, not a fallback.
+    EXPECT_EQ(QFontInfo(w.Get("eName")->font()).family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(QFontInfo(w.Get("eName")->font()).pixelSize(), 13);
+    EXPECT_TRUE(QFontInfo(w.Get("gbDate")->font()).bold());
+  }
+}
+
+// The Create button after the user clicks the check boxes, in order.
+struct CreateRuleCase {
+  bool newWord;
+  std::vector<const char*> clicks;
+  bool wordChecked, pdfChecked, createEnabled;
+};
+
+TEST(MainWindow, CreateButtonIsEnabledWhileEitherOutputIsChecked) {
+  const CreateRuleCase cases[] = {
+      {true, {}, true, false, true},
+      {true, {"chWord"}, false, false, false},
+      {true, {"chWord", "chPDF"}, false, true, true},
+      {true, {"chPDF"}, true, true, true},
+      {true, {"chPDF", "chWord"}, false, true, true},
+      {true, {"chPDF", "chWord", "chPDF"}, false, false, false},
+      {true, {"chWord", "chWord"}, true, false, true},
+      // Without PDF output the PDF box takes no clicks.
+      {false, {"chWord"}, false, false, false},
+      {false, {"chWord", "chPDF"}, false, false, false},
+      {false, {"chWord", "chPDF", "chWord"}, true, false, true},
+  };
+  for (const CreateRuleCase& c : cases) {
+    Window w(c.newWord);
+    std::string trace = c.newWord ? "PDF available:" : "PDF unavailable:";
+    for (const char* box : c.clicks) {
+      w.Click(box);
+      trace += std::string(" ") + box;
+    }
+    EXPECT_EQ(w.Get<QCheckBox>("chWord")->isChecked(), c.wordChecked) << trace;
+    EXPECT_EQ(w.Get<QCheckBox>("chPDF")->isChecked(), c.pdfChecked) << trace;
+    EXPECT_EQ(w.Get("bCreate")->isEnabled(), c.createEnabled) << trace;
+  }
+}
+
+TEST(MainWindow, SpaceBarOnACheckBoxAppliesTheRuleToo) {
+  Window w;
+  w.Get("chWord")->setFocus(Qt::TabFocusReason);
+  w.Key(Qt::Key_Space);
+  EXPECT_FALSE(w.Get("bCreate")->isEnabled());
+  w.Key(Qt::Key_Space);
+  EXPECT_TRUE(w.Get("bCreate")->isEnabled());
+}
+
+TEST(MainWindow, WithPdfTheBoxIsEnabledAndNothingHasAHint) {
+  Window w(true);
+  EXPECT_TRUE(w.Get("chPDF")->isEnabled());
+  EXPECT_TRUE(TooltipOver(w.Get("chPDF")).isEmpty());
+  for (QWidget* widget : w.window->findChildren<QWidget*>())
+    EXPECT_TRUE(widget->toolTip().isEmpty()) << widget->objectName().toStdString();
+
+  // Tab from the Word box lands on the PDF box, then on Create.
+  w.Get("chWord")->setFocus(Qt::TabFocusReason);
+  w.Key(Qt::Key_Tab);
+  EXPECT_EQ(w.FocusName(), QStringLiteral("chPDF"));
+  w.Key(Qt::Key_Tab);
+  EXPECT_EQ(w.FocusName(), QStringLiteral("bCreate"));
+  // Backwards: Create, the PDF box, then past the panel to the Word box.
+  w.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(w.FocusName(), QStringLiteral("chPDF"));
+  w.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(w.FocusName(), QStringLiteral("chWord"));
+}
+
+TEST(MainWindow, WithoutPdfTheDisabledBoxShowsThePanelsHint) {
+  Window w(false);
+  EXPECT_FALSE(w.Get("chPDF")->isEnabled());
+  EXPECT_FALSE(w.Get<QCheckBox>("chPDF")->isChecked());
+  // The box itself has no hint; resting on it shows the panel's.
+  EXPECT_TRUE(w.Get("chPDF")->toolTip().isEmpty());
+  EXPECT_EQ(TooltipOver(w.Get("chPDF")), kPdfHint);
+  // Only the panel has one.
+  for (QWidget* widget : w.window->findChildren<QWidget*>()) {
+    if (widget->objectName() != u"pPDF")
+      EXPECT_TRUE(widget->toolTip().isEmpty()) << widget->objectName().toStdString();
+  }
+
+  // Tab from the Word box stops on the panel, the next one reaches Create.
+  w.Get("chWord")->setFocus(Qt::TabFocusReason);
+  w.Key(Qt::Key_Tab);
+  EXPECT_EQ(w.FocusName(), QStringLiteral("pPDF"));
+  w.Key(Qt::Key_Tab);
+  EXPECT_EQ(w.FocusName(), QStringLiteral("bCreate"));
+  w.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(w.FocusName(), QStringLiteral("pPDF"));
+  w.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(w.FocusName(), QStringLiteral("chWord"));
+}
+
+TEST(MainWindow, TabWalksTheFormInOrderAndTypesATabInTheLetterText) {
+  Window w;
+  w.Get("eName")->setFocus(Qt::TabFocusReason);
+  const char* const order[] = {"eName",         "eAddress",         "eTelephone",
+                               "eEmployerName", "eBusinessName",    "eBusinessAddress",
+                               "eBusinessTelephone", "dtpDate", "Memo"};
+  for (const char* expected : order) {
+    EXPECT_EQ(w.FocusName(), QString::fromLatin1(expected));
+    w.Key(Qt::Key_Tab);
+  }
+  // The last Tab went into the letter text.
+  EXPECT_EQ(w.FocusName(), QStringLiteral("Memo"));
+  EXPECT_EQ(w.Get<QPlainTextEdit>("Memo")->toPlainText(), QStringLiteral("\t"));
+
+  // Backwards from the date picker: one stop, not its day, month and year.
+  w.Get("dtpDate")->setFocus(Qt::TabFocusReason);
+  w.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(w.FocusName(), QStringLiteral("eBusinessTelephone"));
+}
+
+TEST(MainWindow, TabOnTheConfirmationPageWalksItsThreeButtons) {
+  Window w;
+  w.CreateLetter();
+  ASSERT_EQ(w.Page(), 1);
+  EXPECT_EQ(w.FocusName(), QStringLiteral("bCreateNew"));
+  w.Key(Qt::Key_Tab);
+  EXPECT_EQ(w.FocusName(), QStringLiteral("bEdit"));
+  w.Key(Qt::Key_Tab);
+  EXPECT_EQ(w.FocusName(), QStringLiteral("bQuit"));
+}
+
+TEST(MainWindow, CreateMakesTheLetterFromTheFieldsAndShowsTheConfirmation) {
+  Window w;
+  w.Type("eName", QStringLiteral("Jane Doe"));
+  w.Type("eBusinessName", QStringLiteral("Acme"));
+  w.Get<QDateEdit>("dtpDate")->setDate(QDate(2026, 3, 14));
+  w.Get("Memo")->setFocus();
+  QTest::keyClicks(w.Get("Memo"), QStringLiteral("First line"));
+  QTest::keyClick(w.Get("Memo"), Qt::Key_Return);
+  QTest::keyClicks(w.Get("Memo"), QStringLiteral("Second line"));
+  EXPECT_EQ(w.window->MemoText(), QStringLiteral("First line\r\nSecond line"));
+  w.Click("chPDF");
+
+  w.CreateLetter(QStringLiteral("/tmp/out"));
+
+  EXPECT_EQ(w.Page(), 1);
+  EXPECT_EQ(w.FocusName(), QStringLiteral("bCreateNew"));
+  EXPECT_TRUE(w.messages.shown.empty());
+  ASSERT_EQ(w.record->DocumentCount(), 1);
+  const QString text = w.record->Document(1).text;
+  EXPECT_TRUE(text.contains(QStringLiteral("Jane Doe"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Acme"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("First line\rSecond line"))) << text.toStdString();
+  EXPECT_EQ(w.dialog.offered, (std::vector<QString>{".docx", ".pdf"}));
+  EXPECT_FALSE(w.record->Document(1).open);
+
+  // Busy while the pass works, the ordinary pointer in each dialog, and
+  // nothing left over afterwards.
+  for (const auto& shape : w.dialog.pointerWhileSetUp) EXPECT_EQ(shape, Qt::WaitCursor);
+  for (const auto& shape : w.dialog.pointerWhileOpen) EXPECT_EQ(shape, Qt::ArrowCursor);
+  EXPECT_EQ(apptest::PointerShape(), std::nullopt);
+}
+
+TEST(MainWindow, AFailedPassLeavesTheFormAsItWas) {
+  Window w;
+  w.Type("eName", QStringLiteral("Jane Doe"));
+  w.record->FailAt(QStringLiteral("Documents#1.Add"));
+  w.Click("bCreate");
+  EXPECT_EQ(w.Page(), 0);
+  ASSERT_EQ(w.messages.shown.size(), 1u);
+  EXPECT_EQ(w.messages.shown[0], letter::kPassFailedMessage);
+  EXPECT_EQ(w.messages.pointer[0], Qt::ArrowCursor);
+  EXPECT_EQ(w.Get<QLineEdit>("eName")->text(), QStringLiteral("Jane Doe"));
+  EXPECT_EQ(apptest::PointerShape(), std::nullopt);
+}
+
+// What each button of the confirmation page does to the form.
+struct DoneButtonCase {
+  const char* button;
+  bool byEnter;
+  bool fieldsEmptied;
+};
+
+TEST(MainWindow, ConfirmationButtonsReturnToTheForm) {
+  const DoneButtonCase cases[] = {
+      {"bCreateNew", false, true},
+      {"bCreateNew", true, true},
+      {"bEdit", false, false},
+      {"bEdit", true, false},
+  };
+  for (const DoneButtonCase& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + (c.byEnter ? " by Enter" : " by click"));
+    Window w;
+    for (const char* name : kFields) w.Type(name, QStringLiteral("x ") + QLatin1String(name));
+    w.Get<QPlainTextEdit>("Memo")->setPlainText(QStringLiteral("Dear Sir"));
+    const QDate date(2024, 2, 29);
+    w.Get<QDateEdit>("dtpDate")->setDate(date);
+    const QString dateText = w.Get("dtpDate")->findChild<QLineEdit*>()->text();
+    w.Click("chPDF");
+    w.CreateLetter();
+    ASSERT_EQ(w.Page(), 1);
+
+    if (c.byEnter) {
+      w.Get(c.button)->setFocus(Qt::TabFocusReason);
+      w.Key(Qt::Key_Return);
+    } else {
+      w.Click(c.button);
+    }
+
+    EXPECT_EQ(w.Page(), 0);
+    EXPECT_EQ(w.FocusName(), QStringLiteral("eName"));
+    for (const char* name : kFields) {
+      const QString text = w.Get<QLineEdit>(name)->text();
+      EXPECT_EQ(text.isEmpty(), c.fieldsEmptied) << name;
+    }
+    EXPECT_EQ(w.Get<QPlainTextEdit>("Memo")->toPlainText().isEmpty(), c.fieldsEmptied);
+    // The date and the check boxes stay, and so does the date editor's text.
+    EXPECT_EQ(w.Get<QDateEdit>("dtpDate")->date(), date);
+    EXPECT_EQ(w.Get("dtpDate")->findChild<QLineEdit*>()->text(), dateText);
+    EXPECT_FALSE(dateText.isEmpty());
+    EXPECT_TRUE(w.Get<QCheckBox>("chWord")->isChecked());
+    EXPECT_TRUE(w.Get<QCheckBox>("chPDF")->isChecked());
+    EXPECT_EQ(w.record->DocumentCount(), 1);
+  }
+}
+
+TEST(MainWindow, ClearingGoesByTheKindOfField) {
+  // A field of the window's kind added later is emptied too; a plain line
+  // edit is not.
+  Window w;
+  auto* added = new app::HintEdit(w.Get("gbPersonal"));
+  added->setText(QStringLiteral("added"));
+  auto* plain = new QLineEdit(w.Get("gbPersonal"));
+  plain->setText(QStringLiteral("plain"));
+  w.CreateLetter();
+  w.Click("bCreateNew");
+  EXPECT_TRUE(added->text().isEmpty());
+  EXPECT_EQ(plain->text(), QStringLiteral("plain"));
+}
+
+TEST(MainWindow, EnterPressesOnlyTheFocusedButton) {
+  Window w;
+  // Enter in a field: no button is the default one, nothing happens.
+  w.Type("eName", QStringLiteral("Jane"));
+  w.Key(Qt::Key_Return);
+  EXPECT_EQ(w.record->DocumentCount(), 0);
+  EXPECT_EQ(w.Page(), 0);
+  // Enter on Create makes the letter.
+  w.dialog.answers = {QStringLiteral("/tmp/a.docx")};
+  w.Get("bCreate")->setFocus(Qt::TabFocusReason);
+  w.Key(Qt::Key_Enter);
+  EXPECT_EQ(w.record->DocumentCount(), 1);
+  EXPECT_EQ(w.Page(), 1);
+  // Escape does nothing.
+  w.Key(Qt::Key_Escape);
+  EXPECT_EQ(w.Page(), 1);
+  EXPECT_TRUE(w.window->isVisible());
+}
+
+TEST(MainWindow, ClosingTheWindowHasWordQuit) {
+  for (const bool byQuitButton : {false, true}) {
+    SCOPED_TRACE(byQuitButton ? "Quit button" : "close box");
+    Window w;
+    if (byQuitButton) {
+      w.CreateLetter();
+      w.Click("bQuit");
+    } else {
+      w.window->close();
+    }
+    EXPECT_FALSE(w.window->isVisible());
+    const QString quit = QStringLiteral("Application.Quit(0, Empty, Empty)");
+    EXPECT_FALSE(Logged(w, quit));  // not before the window is destroyed
+    w.window.reset();
+    EXPECT_TRUE(Logged(w, quit));
+  }
+}
+
+TEST(MainWindow, LinkShowsTheHostAndOpensTheSiteAddress) {
+  Window w;
+  w.CreateLetter();
+  auto* link = w.Get<QLabel>("lLink");
+  EXPECT_TRUE(link->text().contains(QStringLiteral(">www.scrivona.example</a>")));
+  EXPECT_EQ(link->focusPolicy(), Qt::NoFocus);
+  QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->width() / 2, link->height() / 2));
+  ASSERT_EQ(w.opened.size(), 1u);
+  EXPECT_EQ(w.opened[0], QUrl(QStringLiteral("https://www.scrivona.example/")));
+  EXPECT_EQ(w.opened[0], app::TFMain::SiteUrl());
+  EXPECT_EQ(w.Page(), 1);
+}
+
+TEST(MainWindow, WordMissingEndsTheProgramBeforeTheWindowIsShown) {
+  auto record = std::make_shared<testsupport::WordRecord>();
+  apptest::RecordedMessages messages;
+  bool ended = false;
+  app::TFMain::Services services;
+  services.server = []() -> std::shared_ptr<wordauto::Application> {
+    throw wordauto::WordError(QStringLiteral("no word processor"));
+  };
+  services.messages = &messages;
+  services.endProcess = [&ended] {
+    ended = true;
+    throw ProcessEnded{};
+  };
+  EXPECT_THROW(app::TFMain window(std::move(services)), ProcessEnded);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(messages.shown, std::vector<QString>{letter::kWordMissingMessage});
+}
+
+}  // namespace
