@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
@@ -282,6 +283,30 @@ TEST_F(LetterInTheEngine, TwoLettersInARowWithDottedNamesAndAwkwardFileNames) {
   ExpectArial12(second);
   EXPECT_EQ(PdfLines(in(QStringLiteral("Zoë #2 100%.pdf"))), secondTexts);
   EXPECT_EQ(PdfPages(in(QStringLiteral("Zoë #2 100%.pdf"))), 1);
+}
+
+TEST_F(LetterInTheEngine, AFailedSaveKeepsTheWrittenFileClosesTheLetterAndTheNextPassWorks) {
+  form->fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello.")};
+  // The PDF goes "into" a plain file, where no file can be written. (A
+  // missing folder wouldn't do: the engine makes the folders it needs.)
+  QFile blocker(folder.filePath(QStringLiteral("blocker")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  form->dialog.answers = {folder.filePath(QStringLiteral("letter")),
+                          folder.filePath(QStringLiteral("blocker/letter"))};
+  letter::CreateCoverLetter(*form);
+  EXPECT_EQ(form->messages, std::vector<QString>{letter::kPassFailedMessage});
+  EXPECT_FALSE(form->donePageShown) << "the form page stays";
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), (QStringList{"blocker", "letter.docx"}));
+  EXPECT_EQ(NonBlankTexts(ReadDocx(folder.filePath(QStringLiteral("letter.docx")))).first(),
+            QStringLiteral("Jane Doe"));
+  EXPECT_THROW(word->ActiveDocument(), wordauto::WordError) << "the failed letter is closed";
+
+  form->messages.clear();
+  form->fields.pdf = false;
+  form->dialog.answers = {folder.filePath(QStringLiteral("again"))};
+  CreateLetter();
+  EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("again.docx"))));
 }
 
 }  // namespace
