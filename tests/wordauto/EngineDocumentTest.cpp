@@ -81,6 +81,7 @@ QString Visible(QString text) {
 //   para         Range.InsertParagraphAfter
 //   font=Name size=N align=N spacing=N   Font / ParagraphFormat settings
 //   range=S,E    the range becomes Document.Range(S, E)
+//   font?=Name size?=N   Font.Name / Font.Size read here must give the value
 void RunStep(wordauto::Document& document, std::shared_ptr<wordauto::Range>& range, const QString& step) {
   const QString op = step.section(u'=', 0, 0);
   const QString value = step.section(u'=', 1);
@@ -94,6 +95,8 @@ void RunStep(wordauto::Document& document, std::shared_ptr<wordauto::Range>& ran
   else if (op == u"size") range->Font()->SetSize(value.toFloat());
   else if (op == u"align") range->ParagraphFormat()->SetAlignment(value.toInt());
   else if (op == u"spacing") range->ParagraphFormat()->SetLineSpacing(value.toFloat());
+  else if (op == u"font?") EXPECT_EQ(range->Font()->Name(), value) << "read at " << step.toStdString();
+  else if (op == u"size?") EXPECT_EQ(range->Font()->Size(), value.toFloat()) << "read at " << step.toStdString();
   else if (op == u"range") range = document.Range(value.section(u',', 0, 0).toInt(), value.section(u',', 1).toInt());
   else throw std::runtime_error("unknown step " + step.toStdString());
 }
@@ -156,6 +159,15 @@ TEST_F(Engine, RangesBehaveAsWordsOverWritersText) {
       {"a setting on an empty range goes to its paragraph and the text written there",
        {"text=A\\r\\n", "collapse", "spacing=24", "font=Arial", "text=B\\r\\nC"}, "B\\rC", 2, 5,
        "A\\rB\\rC\\r", {"A" + d, "B|L|24|Arial|12", "C|L|24|Arial|12"}},
+      {"text written at an empty range in a paragraph takes the font set there, and only it",
+       {"text=Hello", "range=0,2", "font=Courier", "collapse", "font=Arial", "text=XY", "font?=Arial",
+        "range=0,2", "font?=Courier"},
+       "He", 0, 2, "HeXYllo\\r", {"HeXYllo|L|12|Courier+Arial+Liberation Serif|12"}},
+      {"a font setting on a range that ends after a mark leaves the next paragraph alone",
+       {"text=A\\r\\nB", "range=0,2", "font=Arial"}, "A\\r", 0, 2, "A\\rB\\r", {"A|L|12|Arial|12", "B" + d}},
+      {"the size read is the range's, or undefined where it is mixed",
+       {"text=AB", "range=0,1", "size=20", "size?=20", "range=0,2", "size?=9999999", "range=1,2", "size?=12"},
+       "B", 1, 2, "AB\\r", {"AB|L|12|Liberation Serif|20+12"}},
   };
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -147,6 +147,30 @@ TEST_F(EngineLife, AnEngineThatDoesNotAnswerInTimeIsAFailedStart) {
   ExpectNothingLeft();
 }
 
+TEST_F(EngineLife, AnEngineThatStopsAnsweringIsEndedAndTheCallFails) {
+  enginetest::ScopedBounds bounds({60000, 2000, 10000});
+  auto application = wordauto::InstalledServer()();
+  const lo::EngineInfo info = Info(*application);
+  auto document = application->Documents()->Add();
+  auto range = document->Range();
+  range->SetText(QStringLiteral("before"));
+  ASSERT_EQ(kill(info.pid, SIGSTOP), 0);
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    range->SetText(QStringLiteral("after"));
+    ADD_FAILURE() << "the call returned";
+  } catch (const WordError& e) {
+    EXPECT_TRUE(e.Text().contains(QStringLiteral("did not answer"))) << e.Text().toStdString();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 15s);
+  EXPECT_TRUE(GoneWithin(info.pid, 5s));
+  // Every later call fails at once; the end still cleans up.
+  EXPECT_THROW(range->Text(), WordError);
+  EXPECT_THROW(application->Documents(), WordError);
+  application.reset();
+  ExpectNothingLeft();
+}
+
 TEST_F(EngineLife, AKilledProgramLeavesNoEngineAndItsProfileGoesAtTheNextStart) {
   QProcess child;
   child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/engine_child"), {});

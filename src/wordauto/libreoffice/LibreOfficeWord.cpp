@@ -61,6 +61,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -131,10 +132,13 @@ class Session {
 
   // Runs one operation against the engine: refused once the engine has
   // ended, bounded by the watchdog, every UNO failure turned into WordError.
+  // A call that moves much text gets more time: `units` of text add a
+  // minute per megabyte to the bound.
   template <typename F>
-  auto Call(F&& f) -> decltype(f()) {
+  auto Call(F&& f, qsizetype units = 0) -> decltype(f()) {
     if (ended_) throw WordError(endedText_);
-    ArmedScope armed(watchdog_, gCallMs.load());
+    const int bound = gCallMs.load();
+    ArmedScope armed(watchdog_, bound <= 0 ? 0 : bound + static_cast<int>(units / 16384) * 1000);
     try {
       return f();
     } catch (const WordError&) {
@@ -301,9 +305,9 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   void CloseNow();
 
   template <typename F>
-  auto Call(F&& f) -> decltype(f()) {
+  auto Call(F&& f, qsizetype units = 0) -> decltype(f()) {
     if (closed_ && !session_->Ended()) throw WordError(QStringLiteral("The document is closed"));
-    return session_->Call(std::forward<F>(f));
+    return session_->Call(std::forward<F>(f), units);
   }
 
   // The document's length in positions, the final mark not counted.
@@ -440,9 +444,11 @@ class RangeImpl : public wordauto::Range, public std::enable_shared_from_this<Ra
   void SetStart(std::int32_t position) override {
     document_->Call([&] {
       Normalize();
+      const int before = start_;
       start_ = std::clamp<std::int32_t>(position, 0, document_->Length() + 1);
       if (start_ > end_) end_ = start_;
       Normalize();
+      if (start_ != before) pending_.clear();
     });
   }
   std::int32_t End() override {
@@ -454,9 +460,11 @@ class RangeImpl : public wordauto::Range, public std::enable_shared_from_this<Ra
   void SetEnd(std::int32_t position) override {
     document_->Call([&] {
       Normalize();
+      const int before = start_;
       end_ = std::clamp<std::int32_t>(position, 0, document_->Length() + 1);
       if (end_ < start_) start_ = end_;
       Normalize();
+      if (start_ != before) pending_.clear();
     });
   }
   void InsertParagraphAfter() override;
@@ -486,10 +494,18 @@ class RangeImpl : public wordauto::Range, public std::enable_shared_from_this<Ra
     if (start_ == end_ && end_ == max) start_ = end_ = max - 1;
   }
   bool CoversFinalMark() const { return end_ == document_->Length() + 1; }
+  bool EmptyParagraphAt(int position) const {
+    const QString& text = document_->TextCopy();
+    return (position == 0 || text[position - 1] == u'\r') &&
+           (position == text.size() || text[position] == u'\r');
+  }
 
   std::shared_ptr<DocumentImpl> document_;
   int start_;
   int end_;
+  // Character settings made on the empty range, for the text written there;
+  // forgotten when the range is moved.
+  std::vector<std::pair<const char*, Any>> pending_;
 };
 
 QString RangeImpl::Text() {
@@ -504,7 +520,7 @@ QString RangeImpl::Text() {
     }
     if (CoversFinalMark()) text += u'\r';
     return text;
-  });
+  }, static_cast<qsizetype>(end_) - start_);
 }
 
 // Each CR LF, lone CR and lone LF becomes one paragraph mark "\r": Writer
@@ -540,10 +556,26 @@ void RangeImpl::SetText(const QString& text) {
     const qsizetype limit = std::min<qsizetype>(writerEnd - start_, written.size());
     while (same < limit && copy[start_ + same] == written[same]) ++same;
     if (same > 0 && written[same - 1].isHighSurrogate()) --same;  // never split a pair
-    if (same < written.size() || start_ + same < writerEnd)
-      document_->Replace(start_ + static_cast<int>(same), writerEnd, written.mid(same));
+    if (same < written.size() || start_ + same < writerEnd) {
+      const int from = start_ + static_cast<int>(same);
+      document_->Replace(from, writerEnd, written.mid(same));
+      // Character settings made while the range was empty go with the text
+      // written into it, also where Writer would extend the formatting of
+      // the text before it over the new text.
+      if (!pending_.empty() && same < written.size()) {
+        document_->Select(from, start_ + static_cast<int>(written.size()));
+        const Reference<css::beans::XPropertySet> inserted(document_->Cursor(), UNO_QUERY_THROW);
+        for (const auto& [name, value] : pending_) inserted->setPropertyValue(OUString::createFromAscii(name), value);
+        // An empty paragraph split off at the end of the text carries them on.
+        const int after = start_ + static_cast<int>(written.size());
+        if (written.endsWith(u'\r') && EmptyParagraphAt(after)) {
+          const Reference<css::beans::XPropertySet> paragraph = document_->ParagraphAt(after);
+          for (const auto& [name, value] : pending_) paragraph->setPropertyValue(OUString::createFromAscii(name), value);
+        }
+      }
+    }
     end_ = start_ + static_cast<int>(written.size()) + (final ? 1 : 0);
-  });
+  }, text.size() + (static_cast<qsizetype>(end_) - start_));
 }
 
 void RangeImpl::InsertParagraphAfter() {
@@ -572,7 +604,16 @@ void RangeImpl::SetCharacter(const std::vector<std::pair<const char*, Any>>& val
       const int lastParagraph = static_cast<int>(document_->TextCopy().lastIndexOf(u'\r')) + 1;
       if (CoversFinalMark() && start_ <= lastParagraph) set(document_->ParagraphAt(length));
     } else {
-      set(document_->ParagraphAt(start_));
+      // An empty paragraph takes the setting itself, so that whatever is
+      // written into it, and the paragraphs split from it, carry it; text
+      // already in a paragraph is left as it is.
+      if (EmptyParagraphAt(start_)) set(document_->ParagraphAt(start_));
+      for (const auto& [name, value] : values) {
+        const auto same = std::find_if(pending_.begin(), pending_.end(),
+                                       [&](const auto& p) { return std::strcmp(p.first, name) == 0; });
+        if (same != pending_.end()) same->second = value;
+        else pending_.emplace_back(name, value);
+      }
     }
   });
 }
