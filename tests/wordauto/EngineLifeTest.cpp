@@ -171,6 +171,26 @@ TEST_F(EngineLife, AnEngineThatStopsAnsweringIsEndedAndTheCallFails) {
   ExpectNothingLeft();
 }
 
+TEST_F(EngineLife, CallsIntoAnEngineThatDiedFailWithWordError) {
+  auto application = wordauto::InstalledServer()();
+  const lo::EngineInfo info = Info(*application);
+  auto document = application->Documents()->Add();
+  auto range = document->Range();
+  // At once, while the bridge may not know yet: a write into the broken
+  // pipe must fail the call, not end the program.
+  ASSERT_EQ(kill(info.pid, SIGKILL), 0);
+  try {
+    range->SetText(QStringLiteral("into the void"));
+    ADD_FAILURE() << "the call succeeded";
+  } catch (const WordError& e) {
+    EXPECT_TRUE(e.Text().contains(QStringLiteral("no longer running"))) << e.Text().toStdString();
+  }
+  EXPECT_THROW(document->SaveAs(temp_.filePath(QStringLiteral("x.docx"))), WordError);
+  EXPECT_THROW(application->Quit(wordauto::wdDoNotSaveChanges), WordError);
+  application.reset();
+  ExpectNothingLeft();
+}
+
 TEST_F(EngineLife, AKilledProgramLeavesNoEngineAndItsProfileGoesAtTheNextStart) {
   QProcess child;
   child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/engine_child"), {});

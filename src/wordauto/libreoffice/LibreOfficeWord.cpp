@@ -111,6 +111,13 @@ Reference<css::uno::XComponentContext> LocalContext() {
   static Reference<css::uno::XComponentContext>* context = [] {
     // The bootstrap reads its settings from the engine's program folder.
     setenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" SCRIVONA_LO_PROGRAM_DIR "/fundamentalrc", 0);
+    // The bridge writes to the engine's socket without asking to be spared
+    // SIGPIPE: an engine that died would take the program with it. Unless
+    // the program handles the signal itself, a broken pipe becomes an error
+    // of the call instead.
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+      signal(SIGPIPE, SIG_IGN);
     return new Reference<css::uno::XComponentContext>(cppu::defaultBootstrap_InitialComponentContext());
   }();
   return *context;
