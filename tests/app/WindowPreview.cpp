@@ -1,0 +1,103 @@
+// Shows the main window against the recording word processor, to look at it
+// under a display: window_preview [form|done|tooltip|calendar|message] [pdf|nopdf] [style name].
+// Not a test; nothing in ctest runs it.
+
+#include "Application.h"
+#include "Dialogs.h"
+#include "MainWindow.h"
+#include "RecordingWord.h"
+#include "StyleManager.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHelpEvent>
+#include <QMessageBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolTip>
+#include <QtTest/QTest>
+
+namespace {
+
+// Answers each save dialog at once, with a made-up path.
+class AnswerDialog : public letter::SaveDialog {
+ public:
+  QString DefaultExt() const override { return ext_; }
+  void SetDefaultExt(const QString& e) override { ext_ = e; }
+  QString FileName() const override { return name_; }
+  void SetFileName(const QString& n) override { name_ = n; }
+  QString Filter() const override { return filter_; }
+  void SetFilter(const QString& f) override { filter_ = f; }
+  bool Execute() override {
+    name_ = QStringLiteral("/tmp/preview") + ext_;
+    return true;
+  }
+
+ private:
+  QString ext_, name_, filter_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Application application(argc, argv);
+  const QStringList args = QCoreApplication::arguments();
+  const QString what = args.value(1, QStringLiteral("form"));
+  const bool pdf = args.value(2, QStringLiteral("pdf")) == u"pdf";
+  const QString style = args.value(3, app::kStyleName);
+
+  app::Application::setWindowIcon(app::MainIcon());
+  app::LoadTahoma();
+  // Boxes shown before the window are closed after a while, to see what follows.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+  });
+  closer.start(2000);
+  if (style != u"-") app::StyleManager::TrySetStyle(style, true);
+  closer.stop();
+
+  auto record = std::make_shared<testsupport::WordRecord>();
+  record->version = pdf ? QStringLiteral("16.0") : QStringLiteral("11.0");
+  AnswerDialog dialog;
+  app::TFMain::Services services;
+  services.server = testsupport::RecordingServer(record);
+  services.saveDialog = &dialog;
+  app::TFMain window(std::move(services));
+  window.show();
+  window.activateWindow();
+  {
+    auto* gb = window.findChild<QWidget*>(QStringLiteral("gbPersonal"));
+    auto* e = window.findChild<QWidget*>(QStringLiteral("eName"));
+    qInfo("fonts: %s %d bold=%d / %s %d bold=%d", qPrintable(QFontInfo(gb->font()).family()),
+          QFontInfo(gb->font()).pixelSize(), gb->font().bold(), qPrintable(QFontInfo(e->font()).family()),
+          QFontInfo(e->font()).pixelSize(), e->font().bold());
+  }
+
+  QTimer::singleShot(300, &window, [&] {
+    auto* name = window.findChild<QLineEdit*>(QStringLiteral("eName"));
+    if (what == u"done") {
+      name->setText(QStringLiteral("Jane Doe"));
+      window.findChild<QPushButton*>(QStringLiteral("bCreate"))->click();
+    } else if (what == u"tooltip") {
+      auto* box = window.findChild<QCheckBox*>(QStringLiteral("chPDF"));
+      const QPoint at(20, 8);
+      QHelpEvent event(QEvent::ToolTip, at, box->mapToGlobal(at));
+      QApplication::sendEvent(box, &event);
+    } else if (what == u"calendar") {
+      auto* date = window.findChild<QDateEdit*>(QStringLiteral("dtpDate"));
+      QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 8, date->height() / 2));
+    } else if (what == u"message") {
+      app::ProgramMessageBox().Show(letter::kPassFailedMessage);
+    } else if (what == u"filled") {
+      name->setText(QStringLiteral("Jane Doe"));
+      window.findChild<QLineEdit*>(QStringLiteral("eAddress"))->setText(QStringLiteral("12 High Street, Springfield"));
+      window.findChild<QPlainTextEdit*>(QStringLiteral("Memo"))
+          ->setPlainText(QStringLiteral("Dear Sir or Madam,\n\nI am writing to apply for the position of ..."));
+      window.findChild<QLineEdit*>(QStringLiteral("eBusinessName"))->setFocus();
+    }
+  });
+  return application.exec();
+}
