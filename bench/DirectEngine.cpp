@@ -135,6 +135,7 @@ struct DirectEngine::Impl {
   int restarts = 0;
   Reference<uno::XComponentContext> context;
   Reference<frame::XDesktop2> desktop;
+  std::vector<std::pair<QString, double>> steps;
 
   void Launch() {
     QStringList args{QDir(ProgramDir()).filePath(QStringLiteral("soffice.bin")),
@@ -261,6 +262,8 @@ double DirectEngine::Start(double timeoutSeconds) {
   return seconds;
 }
 
+const std::vector<std::pair<QString, double>>& DirectEngine::LastSteps() const { return impl_->steps; }
+
 int DirectEngine::Restarts() const { return impl_->restarts; }
 pid_t DirectEngine::Pid() const { return impl_->pid; }
 QString DirectEngine::ProfileDir() const { return impl_->profile.path(); }
@@ -270,15 +273,24 @@ double DirectEngine::WriteLetter(const LetterContent& letter, const QString& doc
   auto& d = *impl_;
   QElapsedTimer clock;
   clock.start();
+  d.steps.clear();
+  qint64 last = 0;
+  const auto step = [&](const char* name) {
+    const qint64 now = clock.nsecsElapsed();
+    d.steps.emplace_back(QLatin1String(name), (now - last) / 1e9);
+    last = now;
+  };
   try {
     const Sequence<beans::PropertyValue> hidden = Properties({Property("Hidden", uno::Any(true))});
     Reference<lang::XComponent> component =
         d.desktop->loadComponentFromURL("private:factory/swriter", "_blank", 0, hidden);
     Reference<text::XTextDocument> document(component, UNO_QUERY_THROW);
     Reference<text::XText> text = document->getText();
-    text->setString(Ou(letter.text));
-
+    step("new document");
     Reference<text::XTextCursor> cursor = text->createTextCursor();
+    text->setString(Ou(letter.text));
+    step("text");
+
     cursor->gotoStart(false);
     cursor->gotoEnd(true);
     Reference<beans::XPropertySet> props(cursor, UNO_QUERY_THROW);
@@ -302,16 +314,20 @@ double DirectEngine::WriteLetter(const LetterContent& letter, const QString& doc
       spacing.Height = block.spacingHeight;
       props->setPropertyValue("ParaLineSpacing", uno::Any(spacing));
     }
+    step("formatting");
 
     Reference<frame::XStorable> storable(document, UNO_QUERY_THROW);
     storable->storeToURL(Ou(FileUrl(docxPath)),
                          Properties({Property("FilterName", uno::Any(OUString("MS Word 2007 XML"))),
                                      Property("Overwrite", uno::Any(true))}));
+    step(".docx");
     storable->storeToURL(Ou(FileUrl(pdfPath)),
                          Properties({Property("FilterName", uno::Any(OUString("writer_pdf_Export"))),
                                      Property("Overwrite", uno::Any(true))}));
+    step("PDF");
     Reference<util::XCloseable> closeable(document, UNO_QUERY_THROW);
     closeable->close(true);
+    step("close");
   } catch (const uno::Exception& e) {
     Wrap("the direct letter", e);
   }
@@ -336,11 +352,15 @@ LetterContent DirectEngine::ReadLetter(const QString& path) {
       Reference<text::XTextRange> paragraph(paragraphs->nextElement(), UNO_QUERY_THROW);
       Reference<beans::XPropertySet> props(paragraph, UNO_QUERY_THROW);
       const QString s = Qs(paragraph->getString());
-      if (first) {
+      if (first && !s.isEmpty()) {
+        // The letter's font, from its first run of text: the paragraph's own
+        // settings are its style's.
+        Reference<container::XEnumerationAccess> runs(paragraph, UNO_QUERY_THROW);
+        Reference<beans::XPropertySet> run(runs->createEnumeration()->nextElement(), UNO_QUERY_THROW);
         OUString font;
-        props->getPropertyValue("CharFontName") >>= font;
+        run->getPropertyValue("CharFontName") >>= font;
         letter.fontName = Qs(font);
-        props->getPropertyValue("CharHeight") >>= letter.fontSize;
+        run->getPropertyValue("CharHeight") >>= letter.fontSize;
         first = false;
       }
       sal_Int16 adjust = 0;

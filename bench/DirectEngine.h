@@ -61,6 +61,8 @@ class DirectEngine {
   // The least work for one letter: returns the seconds from the new document
   // to its close.
   double WriteLetter(const LetterContent& letter, const QString& docxPath, const QString& pdfPath);
+  // The steps of the last direct letter, with their seconds.
+  const std::vector<std::pair<QString, double>>& LastSteps() const;
   // Reads a stored letter back: its paragraphs and their settings.
   LetterContent ReadLetter(const QString& path);
 

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <map>
+#include <unistd.h>
 
 namespace bench {
 
@@ -31,6 +32,17 @@ long Field(const QByteArray& status, const QByteArray& name) {
 Memory ReadMemory(pid_t pid) {
   const QByteArray status = ReadProc(pid, "status");
   return {Field(status, "VmHWM"), Field(status, "VmRSS")};
+}
+
+double CpuSeconds(pid_t pid) {
+  const QByteArray stat = ReadProc(pid, "stat");
+  const qsizetype close = stat.lastIndexOf(')');
+  if (close < 0) return -1;
+  // utime and stime are the 14th and 15th fields, counted from the pid.
+  const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+  if (fields.size() < 13) return -1;
+  static const long ticks = sysconf(_SC_CLK_TCK);
+  return (fields[11].toDouble() + fields[12].toDouble()) / ticks;
 }
 
 std::vector<pid_t> EnginesBelow(pid_t root, const std::set<pid_t>& except) {

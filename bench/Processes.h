@@ -17,6 +17,9 @@ struct Memory {
 
 Memory ReadMemory(pid_t pid);
 
+// CPU seconds (user and system) the process has used so far.
+double CpuSeconds(pid_t pid);
+
 // The soffice.bin processes in the tree below `root`, except those listed.
 std::vector<pid_t> EnginesBelow(pid_t root, const std::set<pid_t>& except = {});
 

@@ -26,6 +26,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 #include <algorithm>
@@ -249,17 +250,23 @@ void EndOurs(OurEngine& ours) {
 
 struct PassOutput {
   double seconds = 0;
+  double benchCpu = 0;   // CPU seconds of this process during the pass
+  double engineCpu = 0;  // and of the engine
   QString docx, pdf;
 };
 
 PassOutput OnePass(OurEngine& ours, const QString& memo, const QString& folder) {
   BenchForm form(*ours.app, ours.newWord, folder);
   form.memo = memo;
+  const double benchCpu = bench::CpuSeconds(getpid());
+  const double engineCpu = bench::CpuSeconds(ours.pid);
   QElapsedTimer clock;
   clock.start();
   letter::CreateCoverLetter(form);
   PassOutput out;
   out.seconds = clock.nsecsElapsed() / 1e9;
+  out.benchCpu = bench::CpuSeconds(getpid()) - benchCpu;
+  out.engineCpu = bench::CpuSeconds(ours.pid) - engineCpu;
   if (!form.messages.shown.isEmpty() || form.donePages != 1)
     throw std::runtime_error("the letter pass failed: " +
                              form.messages.shown.join(' ').toStdString());
@@ -329,6 +336,8 @@ struct Options {
   QString output;
   bool startupStudy = false;
   int studyReps = 3;
+  int holdSeconds = 0;
+  QString directProfile = QStringLiteral("auto");  // auto, empty or prepared
 };
 
 QJsonObject MemoryJson(const bench::Memory& m) {
@@ -343,6 +352,67 @@ QString MiB(long kib) { return QString::number(kib / 1024.0, 'f', 1); }
 double GrowthExponent(double n1, double t1, double n2, double t2, double n3, double t3) {
   if (t2 <= t1 || t3 <= t1 || n2 <= n1 || n3 <= n2) return NAN;
   return std::log((t3 - t1) / (t2 - t1)) / std::log((n3 - n1) / (n2 - n1));
+}
+
+// The build id the engine stamps on a profile's extension folder; a profile
+// without it is taken for one of another build, which the engine answers by
+// rebuilding its extension cache and restarting itself (exit code 81).
+QByteArray EngineBuildId() {
+  QFile f(QDir(bench::ProgramDir()).filePath("versionrc"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("buildid=")) return line.mid(8).trimmed();
+  return {};
+}
+
+// The engine's product version, major.minor, as its installed configuration
+// gives it ("7.4").
+QByteArray EngineProductVersion() {
+  QFile f(QDir(bench::ProgramDir()).filePath("../share/registry/main.xcd"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  static const QRegularExpression re(
+      QStringLiteral("<prop oor:name=\"ooSetupVersion\">\\s*<value>([0-9.]+)</value>"));
+  const QRegularExpressionMatch m = re.match(QString::fromUtf8(f.readAll()));
+  return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
+}
+
+// A profile's configuration that records this version as the last one run:
+// the engine then takes itself for no upgrade and skips the graphics
+// self-tests it otherwise runs at every start.
+QByteArray LastVersionXcu(const QByteArray& version) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+         "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+         "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" "
+         "oor:op=\"fuse\"><value>" +
+         version + "</value></prop></item>\n</oor:items>\n";
+}
+
+// A new profile prepared so that the engine spares the work a hidden
+// engine never needs: the rebuild of the extension cache with its restart,
+// and the graphics self-tests.
+bench::EngineOptions PreparedProfile() {
+  bench::EngineOptions options;
+  options.profileFiles = {{QStringLiteral("user/extensions/buildid"), EngineBuildId()},
+                          {QStringLiteral("user/registrymodifications.xcu"),
+                           LastVersionXcu(EngineProductVersion())}};
+  return options;
+}
+
+// Whether the program's module prepared its engine's profile that way: the
+// engine itself never records the last version when it runs hidden.
+bool ProfileLooksPrepared(pid_t engine) {
+  QFile f(QStringLiteral("/proc/%1/cmdline").arg(engine));
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& arg : f.readAll().split('\0')) {
+    static const QByteArray option = "-env:UserInstallation=";
+    if (!arg.startsWith(option)) continue;
+    const QString profile = QUrl(QString::fromLocal8Bit(arg.mid(option.size()))).toLocalFile();
+    QFile xcu(QDir(profile).filePath(QStringLiteral("user/registrymodifications.xcu")));
+    return xcu.open(QIODevice::ReadOnly) && xcu.readAll().contains("ooSetupLastVersion");
+  }
+  return false;
 }
 
 int RunStartupStudy(const Options& options);
@@ -368,10 +438,17 @@ int main(int argc, char* argv[]) {
   QCommandLineOption quickOpt("quick", "A short run: 5 passes, 20 memory passes, 1 of everything else, "
                                        "sizes 1K,100K, lines 10,1000.");
   QCommandLineOption outOpt("output", "JSON file, default bench-results.json in the build folder.", "path");
+  QCommandLineOption holdOpt("hold", "Before the growth cases, print the engine's pid and wait this many "
+                                     "seconds (to attach a profiler).", "s");
+  QCommandLineOption directProfileOpt(
+      "direct-profile",
+      "Profile of the benchmark's own engines (bare start, direct letter): empty, prepared, or auto "
+      "(the default: as the program's module prepares its own).",
+      "kind");
   QCommandLineOption studyOpt("startup-study", "Compare start options of a bare engine instead.");
   QCommandLineOption studyRepsOpt("study-reps", "Starts per start-up variant, default 3.", "n");
   parser.addOptions({passesOpt, memoryOpt, startupsOpt, peersOpt, growthOpt, sizesOpt, linesOpt,
-                     quickOpt, outOpt, studyOpt, studyRepsOpt});
+                     quickOpt, outOpt, studyOpt, studyRepsOpt, holdOpt, directProfileOpt});
   parser.process(application);
 
   Options o;
@@ -394,6 +471,7 @@ int main(int argc, char* argv[]) {
     number(peersOpt, o.peers, 0);
     number(growthOpt, o.growthReps, 0);
     number(studyRepsOpt, o.studyReps, 1);
+    number(holdOpt, o.holdSeconds, 0);
     auto list = [&](const QCommandLineOption& opt, std::vector<int>& into, bool sizes) {
       if (!parser.isSet(opt)) return;
       into.clear();
@@ -406,6 +484,11 @@ int main(int argc, char* argv[]) {
                    ? parser.value(outOpt)
                    : QDir(QCoreApplication::applicationDirPath() + "/..").absoluteFilePath("bench-results.json");
     o.startupStudy = parser.isSet(studyOpt);
+    if (parser.isSet(directProfileOpt)) {
+      o.directProfile = parser.value(directProfileOpt);
+      if (o.directProfile != "auto" && o.directProfile != "empty" && o.directProfile != "prepared")
+        throw std::runtime_error("--direct-profile takes auto, empty or prepared");
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "scrivona-bench: %s\n", e.what());
     return 2;
@@ -439,15 +522,26 @@ int main(int argc, char* argv[]) {
     Figure startup{"startup", "Word start-up (ours)", {}};
     Figure bare{"bare_start", "bare engine to first UNO answer", {}};
     int bareRestarts = 0;
+    // The bare engine and the direct letter's engine start as the module
+    // starts its own; "auto" looks at the module's first engine to know.
+    bool prepared = o.directProfile == "prepared";
+    bool decided = o.directProfile != "auto";
+    const auto decide = [&](const OurEngine& ours) {
+      if (decided) return;
+      prepared = ProfileLooksPrepared(ours.pid);
+      decided = true;
+    };
+    const auto directOptions = [&] { return prepared ? PreparedProfile() : bench::EngineOptions{}; };
     for (int i = 0; i < o.startups; ++i) {
       Say(QStringLiteral("start-up %1/%2").arg(i + 1).arg(o.startups));
       {
         OurEngine ours;
         startup.seconds.push_back(StartOurs(ours, {}));
+        decide(ours);
         EndOurs(ours);
       }
       {
-        DirectEngine engine;
+        DirectEngine engine(directOptions());
         bare.seconds.push_back(engine.Start());
         bareRestarts += engine.Restarts();
         engine.Terminate();
@@ -457,10 +551,11 @@ int main(int argc, char* argv[]) {
     // 2. The letter pass in a warm engine, against the direct letter in
     // another warm engine, in turn.
     Say("starting the engines for the passes");
-    DirectEngine limitEngine;
-    limitEngine.Start();
     OurEngine ours;
-    StartOurs(ours, {limitEngine.Pid()});
+    StartOurs(ours, {});
+    decide(ours);
+    DirectEngine limitEngine(directOptions());
+    limitEngine.Start();
     if (!ours.newWord) throw std::runtime_error("the engine offers no .docx and PDF");
 
     const QString memo = OrdinaryMemo();
@@ -471,8 +566,14 @@ int main(int argc, char* argv[]) {
     const LetterContent letter = limitEngine.ReadLetter(first.docx);
     limitEngine.WriteLetter(letter, limitDocx, limitPdf);  // warm-up
     const LetterContent check = limitEngine.ReadLetter(limitDocx);
-    if (check.text != letter.text || check.blocks.size() != letter.blocks.size())
+    if (check.text != letter.text || check.blocks.size() != letter.blocks.size() ||
+        check.fontName != letter.fontName || check.fontSize != letter.fontSize)
       Say("warning: the direct letter does not read back as the pass's letter");
+    Say(QStringLiteral("the letter: %1 paragraphs in %2 blocks, %3 %4 pt")
+            .arg(letter.paragraphs)
+            .arg(letter.blocks.size())
+            .arg(letter.fontName)
+            .arg(letter.fontSize));
 
     Figure pass{"pass", "letter pass (ours)", {}};
     Figure limit{"limit", "direct UNO letter (limit)", {}};
@@ -508,6 +609,11 @@ int main(int argc, char* argv[]) {
     std::map<QString, std::vector<std::pair<double, double>>> limitSeries;
     QJsonArray growth;
     QStringList growthTable;
+    if (o.holdSeconds > 0) {
+      std::printf("engine pid %d (direct: %d); waiting %d s\n", ours.pid, limitEngine.Pid(), o.holdSeconds);
+      std::fflush(stdout);
+      QThread::sleep(o.holdSeconds);
+    }
     if (o.growthReps > 0) {
       for (const GrowthCase& c : cases) {
         Say("growth: " + c.name);
@@ -515,23 +621,46 @@ int main(int argc, char* argv[]) {
         const LetterContent big = limitEngine.ReadLetter(out.docx);
         Figure p{"", c.name + " pass", {}};
         Figure l{"", c.name + " limit", {}};
+        std::vector<double> benchCpu, engineCpu, limitCpu;
         for (int r = 0; r < o.growthReps; ++r) {
-          p.seconds.push_back(r == 0 ? out.seconds : OnePass(ours, c.memo, ourFolder).seconds);
+          const PassOutput po = r == 0 ? out : OnePass(ours, c.memo, ourFolder);
+          p.seconds.push_back(po.seconds);
+          benchCpu.push_back(po.benchCpu);
+          engineCpu.push_back(po.engineCpu);
+          const double before = bench::CpuSeconds(limitEngine.Pid());
           l.seconds.push_back(limitEngine.WriteLetter(big, limitDocx, limitPdf));
+          limitCpu.push_back(bench::CpuSeconds(limitEngine.Pid()) - before);
         }
+        const double limitCpuMedian = Summarise(limitCpu).median;
+        const double benchCpuMedian = Summarise(benchCpu).median;
+        const double engineCpuMedian = Summarise(engineCpu).median;
+        QStringList steps;
+        QJsonObject stepJson;
+        for (const auto& [name, seconds] : limitEngine.LastSteps()) {
+          steps << QStringLiteral("%1 %2").arg(name, Ms(seconds));
+          stepJson[name] = seconds;
+        }
+        Say("  direct letter's steps (ms): " + steps.join(", "));
         const Stats ps = Summarise(p.seconds), ls = Summarise(l.seconds);
         series[c.kind].push_back({double(c.size), ps.median});
         limitSeries[c.kind].push_back({double(c.size), ls.median});
         QJsonObject g{{"case", c.name},           {"kind", c.kind},
                       {"size", c.size},           {"memo_chars", c.memo.size()},
                       {"paragraphs", big.paragraphs}, {"pass", ToJson(p)},
-                      {"limit", ToJson(l)},       {"pass_over_limit", ps.median / ls.median}};
+                      {"limit", ToJson(l)},       {"pass_over_limit", ps.median / ls.median},
+                      {"limit_last_steps", stepJson},
+                      {"pass_bench_cpu_s", benchCpuMedian},
+                      {"pass_engine_cpu_s", engineCpuMedian},
+                      {"limit_engine_cpu_s", limitCpuMedian}};
         growth.append(g);
-        growthTable << QStringLiteral("%1 %2 %3 %4")
+        growthTable << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                            .arg(c.name, -14)
                            .arg(Ms(ps.median), 12)
                            .arg(Ms(ls.median), 12)
-                           .arg(QString::number(ps.median / ls.median, 'f', 2), 8);
+                           .arg(QString::number(ps.median / ls.median, 'f', 2), 8)
+                           .arg(Ms(benchCpuMedian), 12)
+                           .arg(Ms(engineCpuMedian), 12)
+                           .arg(Ms(limitCpuMedian), 12);
       }
     }
     QJsonObject exponents;
@@ -570,7 +699,11 @@ int main(int argc, char* argv[]) {
     row(limit.label, ls);
     if (pe.n) row(peer.label, pe);
     if (st.n) row(startup.label, st);
-    if (bs.n) row(bare.label, bs, QStringLiteral("(restarts with exit 81: %1)").arg(bareRestarts));
+    if (bs.n)
+      row(bare.label, bs,
+          QStringLiteral("(%1 profile; restarts with exit 81: %2)")
+              .arg(prepared ? "prepared" : "new empty")
+              .arg(bareRestarts));
     const double passOverLimit = ps.median / ls.median;
     const double peerOverPass = pe.n ? pe.median / ps.median : NAN;
     const double startupOverBare = st.n && bs.n ? st.median / bs.median : NAN;
@@ -586,8 +719,9 @@ int main(int argc, char* argv[]) {
     ratio("peer_over_pass", peerOverPass, ">= 100", peerOverPass >= 100);
     ratio("startup_over_bare", startupOverBare, "<= 1.1", startupOverBare <= 1.1);
     if (!growthTable.isEmpty()) {
-      table << QString() << QStringLiteral("%1 %2 %3 %4").arg("growth", -14).arg("pass ms", 12)
-                                .arg("limit ms", 12).arg("ratio", 8);
+      table << QString() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7").arg("growth", -14).arg("pass ms", 12)
+                                .arg("limit ms", 12).arg("ratio", 8).arg("pass: bench", 12)
+                                .arg("engine CPU", 12).arg("limit: CPU", 12);
       table << growthTable;
       if (!exponentText.isEmpty())
         table << QStringLiteral("growth exponent above the smallest case (1 = linear): ") +
@@ -609,6 +743,7 @@ int main(int argc, char* argv[]) {
                                 {"peer_over_pass", ">= 100"},
                                 {"startup_over_bare", "<= 1.1"}};
     json["bare_start_restarts"] = bareRestarts;
+    json["direct_engine_profile"] = prepared ? "prepared" : "empty";
     json["growth"] = growth;
     json["growth_exponent"] = exponents;
     json["memory"] = QJsonObject{
@@ -639,41 +774,6 @@ int main(int argc, char* argv[]) {
 }
 
 namespace {
-
-// The build id the engine stamps on a profile's extension folder; a profile
-// without it is taken for one of another build, which the engine answers by
-// rebuilding its extension cache and restarting itself (exit code 81).
-QByteArray EngineBuildId() {
-  QFile f(QDir(bench::ProgramDir()).filePath("versionrc"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("buildid=")) return line.mid(8).trimmed();
-  return {};
-}
-
-// The engine's product version, major.minor, as its installed configuration
-// gives it ("7.4").
-QByteArray EngineProductVersion() {
-  QFile f(QDir(bench::ProgramDir()).filePath("../share/registry/main.xcd"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  static const QRegularExpression re(
-      QStringLiteral("<prop oor:name=\"ooSetupVersion\">\\s*<value>([0-9.]+)</value>"));
-  const QRegularExpressionMatch m = re.match(QString::fromUtf8(f.readAll()));
-  return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
-}
-
-// A profile's configuration that records this version as the last one run:
-// the engine then takes itself for no upgrade and skips the graphics
-// self-tests it otherwise runs at every start.
-QByteArray LastVersionXcu(const QByteArray& version) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
-         "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-         "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" "
-         "oor:op=\"fuse\"><value>" +
-         version + "</value></prop></item>\n</oor:items>\n";
-}
 
 // Start-up variants of a bare engine, each started in turn so that the
 // machine's load falls on all alike.
@@ -713,6 +813,8 @@ int RunStartupStudy(const Options& o) {
   variants.back().options.profileFiles = {lastVersionFile};
   variants.push_back({"both", "new profile + buildid + last version", {}, {}, 0});
   variants.back().options.profileFiles = {buildIdFile, lastVersionFile};
+  variants.push_back({"wizard", "new empty profile + --nofirststartwizard", {}, {}, 0});
+  variants.back().options.extraArguments = {QStringLiteral("--nofirststartwizard")};
   variants.push_back({"reused", "copy of a used profile", {}, {}, 0});
   variants.back().options.profileTemplate = templateDir.path();
   for (Variant& v : variants) v.figure = {v.key, v.label, {}};
@@ -731,7 +833,39 @@ int RunStartupStudy(const Options& o) {
     }
   }
 
+  // The prepared profile still makes a letter as the empty one does.
+  QString preparedCheck = QStringLiteral("not run");
+  try {
+    QTemporaryDir out(QDir(QDir::tempPath()).filePath(QStringLiteral("scrivona-bench-out-XXXXXX")));
+    DirectEngine engine(PreparedProfile());
+    engine.Start();
+    LetterContent letter;
+    const QString sender = QStringLiteral("Alex Example\rDate: 15/12/2026");
+    letter.text = sender + QStringLiteral("\rDear Ms Reed,\r") + Words(80, 1);
+    const int body = static_cast<int>(sender.size()) + 1;
+    letter.blocks = {{0, body - 1, 2, 0, 100},
+                     {body, static_cast<int>(letter.text.size()) - body, 0, 0, 83}};
+    const QString docx = QDir(out.path()).filePath("letter.docx");
+    engine.WriteLetter(letter, docx, QDir(out.path()).filePath("letter.pdf"));
+    const LetterContent back = engine.ReadLetter(docx);
+    const bool same = back.text == letter.text && back.fontName == letter.fontName &&
+                      back.blocks.size() == 2 && back.blocks[0].adjust == 2 &&
+                      std::abs(back.blocks[1].spacingHeight - 83) <= 1;  // .docx keeps 240ths of a line
+    preparedCheck = same ? QStringLiteral("letter written and read back alike")
+                         : QStringLiteral("the letter read back differs (%1 of %2 characters, %3 blocks, "
+                                          "font %4, spacing %5)")
+                               .arg(back.text.size())
+                               .arg(letter.text.size())
+                               .arg(back.blocks.size())
+                               .arg(back.fontName)
+                               .arg(back.blocks.empty() ? 0 : back.blocks.back().spacingHeight);
+    engine.Terminate();
+  } catch (const std::exception& e) {
+    preparedCheck = QString::fromLocal8Bit(e.what());
+  }
+
   QJsonObject json;
+  json["prepared_profile_check"] = preparedCheck;
   std::printf("%-42s %10s %10s %10s %4s %9s\n", "start-up variant (ms)", "median", "min", "max", "n",
               "restarts");
   for (const Variant& v : variants) {
@@ -742,6 +876,7 @@ int RunStartupStudy(const Options& o) {
     f["restarts"] = v.restarts;
     json[v.key] = f;
   }
+  std::printf("\nprepared profile: %s\n", qPrintable(preparedCheck));
   const QString path = QFileInfo(o.output).dir().filePath("bench-startup-study.json");
   QFile out(path);
   if (out.open(QIODevice::WriteOnly)) out.write(QJsonDocument(json).toJson());
