@@ -111,13 +111,19 @@ struct RangeCase {
 };
 
 TEST_F(Engine, RangesBehaveAsWordsOverWritersText) {
-  const QString d = QStringLiteral("|L|12|Liberation Serif|12");  // a new document's paragraph
+  // A new document's font, whichever the engine's locale gives it.
+  const QString f = NewDocument()->Range()->Font()->Name();
+  const QString d = "|L|12|" + f + "|12";  // a new document's paragraph
   const RangeCase cases[] = {
       {"a new document is its final mark", {}, "\\r", 0, 1, "\\r", {d}},
       {"writing keeps the covered final mark after the text", {"text=Hello"}, "Hello\\r", 0, 6,
        "Hello\\r", {"Hello" + d}},
       {"CR LF, CR and LF each make one paragraph mark", {"text=A\\r\\nB\\rC\\nD"}, "A\\rB\\rC\\rD\\r", 0, 8,
        "A\\rB\\rC\\rD\\r", {"A" + d, "B" + d, "C" + d, "D" + d}},
+      {"control characters that Writer can't hold are left out, tabs kept",
+       {QStringLiteral("text=a\x01" "b\x0b" "c\x0c" "d\x00" "e\tf")}, "abcde\tf\\r", 0, 8, "abcde\tf\\r", {"abcde\tf" + d}},
+      {"a lone half of a surrogate pair becomes U+FFFD", {QString::fromUtf16(u"text=a") + QChar(0xd800) + u'b'},
+       "a\ufffdb\\r", 0, 4, "a\ufffdb\\r", {"a\ufffdb" + d}},
       {"a text ending in a line end leaves an empty paragraph before the final mark",
        {"text=A\\r\\n"}, "A\\r\\r", 0, 3, "A\\r\\r", {"A" + d, d}},
       {"a range short of the end leaves the final mark out", {"text=Hello", "range=1,3"}, "el", 1, 3,
@@ -151,23 +157,23 @@ TEST_F(Engine, RangesBehaveAsWordsOverWritersText) {
        {"A|R|24|Arial|14", "B|R|24|Arial|14"}},
       {"a paragraph setting on a range touches only the paragraphs it holds",
        {"text=A\\rB\\rC", "range=2,4", "align=2"}, "B\\r", 2, 4, "A\\rB\\rC\\r",
-       {"A" + d, "B|R|12|Liberation Serif|12", "C" + d}},
+       {"A" + d, "B|R|12|" + f + "|12", "C" + d}},
       {"line spacing in points on a 12-point rule", {"text=A\\rB", "range=0,1", "spacing=10"}, "A", 0, 1,
-       "A\\rB\\r", {"A|L|9.96|Liberation Serif|12", "B" + d}},
+       "A\\rB\\r", {"A|L|9.96|" + f + "|12", "B" + d}},
       {"a font setting covers only the range's text", {"text=Hello", "range=1,3", "font=Arial"}, "el", 1, 3,
-       "Hello\\r", {"Hello|L|12|Liberation Serif+Arial+Liberation Serif|12"}},
+       "Hello\\r", {"Hello|L|12|" + f + "+Arial+" + f + "|12"}},
       {"a setting on an empty range goes to its paragraph and the text written there",
        {"text=A\\r\\n", "collapse", "spacing=24", "font=Arial", "text=B\\r\\nC"}, "B\\rC", 2, 5,
        "A\\rB\\rC\\r", {"A" + d, "B|L|24|Arial|12", "C|L|24|Arial|12"}},
       {"text written at an empty range in a paragraph takes the font set there, and only it",
        {"text=Hello", "range=0,2", "font=Courier", "collapse", "font=Arial", "text=XY", "font?=Arial",
         "range=0,2", "font?=Courier"},
-       "He", 0, 2, "HeXYllo\\r", {"HeXYllo|L|12|Courier+Arial+Liberation Serif|12"}},
+       "He", 0, 2, "HeXYllo\\r", {"HeXYllo|L|12|Courier+Arial+" + f + "|12"}},
       {"a font setting on a range that ends after a mark leaves the next paragraph alone",
        {"text=A\\r\\nB", "range=0,2", "font=Arial"}, "A\\r", 0, 2, "A\\rB\\r", {"A|L|12|Arial|12", "B" + d}},
       {"the size read is the range's, or undefined where it is mixed",
        {"text=AB", "range=0,1", "size=20", "size?=20", "range=0,2", "size?=9999999", "range=1,2", "size?=12"},
-       "B", 1, 2, "AB\\r", {"AB|L|12|Liberation Serif|20+12"}},
+       "B", 1, 2, "AB\\r", {"AB|L|12|" + f + "|20+12"}},
   };
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(c.name);

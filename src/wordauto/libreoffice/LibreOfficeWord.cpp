@@ -91,7 +91,23 @@ std::atomic<int> gStartMs{60000};
 std::atomic<int> gCallMs{60000};
 std::atomic<int> gQuitMs{10000};
 
-OUString ToOU(const QString& s) {
+// A half of a surrogate pair on its own becomes U+FFFD: the bridge can't
+// carry one (the engine's side of the connection breaks on it).
+QString WholePairs(const QString& s) {
+  QString fixed;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const bool lone = (s[i].isHighSurrogate() && (i + 1 == s.size() || !s[i + 1].isLowSurrogate())) ||
+                      (s[i].isLowSurrogate() && (i == 0 || !s[i - 1].isHighSurrogate()));
+    if (lone) {
+      if (fixed.isNull()) fixed = s;
+      fixed[i] = QChar::ReplacementCharacter;
+    }
+  }
+  return fixed.isNull() ? s : fixed;
+}
+
+OUString ToOU(const QString& text) {
+  const QString s = WholePairs(text);
   return OUString(reinterpret_cast<const sal_Unicode*>(s.utf16()), static_cast<sal_Int32>(s.size()));
 }
 QString ToQ(const OUString& s) {
@@ -531,7 +547,9 @@ QString RangeImpl::Text() {
 }
 
 // Each CR LF, lone CR and lone LF becomes one paragraph mark "\r": Writer
-// makes a paragraph of CR but a line break of LF.
+// makes a paragraph of CR but a line break of LF. The other control
+// characters but tab are left out: Writer refuses a whole text that holds
+// one (it inserts nothing and says nothing). A lone surrogate becomes U+FFFD.
 QString ParagraphMarks(const QString& text) {
   QString marked;
   marked.reserve(text.size());
@@ -542,11 +560,11 @@ QString ParagraphMarks(const QString& text) {
       if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
     } else if (c == u'\n') {
       marked += u'\r';
-    } else {
+    } else if (c.unicode() >= 0x20 || c == u'\t') {
       marked += c;
     }
   }
-  return marked;
+  return WholePairs(marked);
 }
 
 void RangeImpl::SetText(const QString& text) {
