@@ -29,8 +29,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SCRIVONA_SITE_URL}")
+# The summary comes first; this is the text below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Cover letters from a filled-in form\n Scrivona turns a filled-in form into a job-application cover letter,\n composed in a hidden LibreOffice Writer and saved as a Word document,\n a PDF document, or both.")
+    "Scrivona turns a filled-in form into a job-application cover letter,\ncomposed in a hidden LibreOffice Writer and saved as a Word document,\na PDF document, or both.")
 # Qt and the engine's own libraries come from the binaries' needs; the
 # engine's private libraries (in its program folder) are LibreOffice's.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
