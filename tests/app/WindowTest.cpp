@@ -356,6 +356,20 @@ TEST(MainWindow, EnterPressesOnlyTheFocusedButton) {
   EXPECT_TRUE(w.window->isVisible());
 }
 
+TEST(MainWindow, NoKeyChangesThePage) {
+  Window w;
+  for (const char* from : {"eName", "chWord", "bCreate"}) {
+    w.Get(from)->setFocus(Qt::TabFocusReason);
+    w.Key(Qt::Key_Tab, Qt::ControlModifier);
+    w.Key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(w.Page(), 0) << from;
+  }
+  w.CreateLetter();
+  w.Key(Qt::Key_Tab, Qt::ControlModifier);
+  w.Key(Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(w.Page(), 1);
+}
+
 TEST(MainWindow, ClosingTheWindowHasWordQuit) {
   for (const bool byQuitButton : {false, true}) {
     SCOPED_TRACE(byQuitButton ? "Quit button" : "close box");
