@@ -7,6 +7,7 @@
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
@@ -124,6 +125,25 @@ void Wrap(const char* what, const uno::Exception& e) {
 }
 
 }  // namespace
+
+int OpenDocuments(const QString& pipeName) {
+  try {
+    Reference<bridge::XUnoUrlResolver> resolver = bridge::UnoUrlResolver::create(LocalContext());
+    Reference<uno::XComponentContext> context(
+        resolver->resolve(Ou(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipeName))),
+        UNO_QUERY_THROW);
+    Reference<frame::XDesktop2> desktop = frame::Desktop::create(context);
+    Reference<container::XEnumeration> components = desktop->getComponents()->createEnumeration();
+    int count = 0;
+    while (components->hasMoreElements()) {
+      components->nextElement();
+      ++count;
+    }
+    return count;
+  } catch (const uno::Exception&) {
+    return -1;
+  }
+}
 
 QString ProgramDir() { return QStringLiteral("/usr/lib/libreoffice/program"); }
 

@@ -400,6 +400,21 @@ bench::EngineOptions PreparedProfile() {
   return options;
 }
 
+// The value of one of the engine's command-line options.
+QString EngineOption(pid_t engine, const QByteArray& option) {
+  QFile f(QStringLiteral("/proc/%1/cmdline").arg(engine));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  for (const QByteArray& arg : f.readAll().split('\0'))
+    if (arg.startsWith(option)) return QString::fromLocal8Bit(arg.mid(option.size()));
+  return {};
+}
+
+// The pipe the engine accepts UNO connections on.
+QString EnginePipe(pid_t engine) {
+  const QString accept = EngineOption(engine, "--accept=pipe,name=");
+  return accept.left(accept.indexOf(u';'));
+}
+
 // Whether the program's module prepared its engine's profile that way: the
 // engine itself never records the last version when it runs hidden.
 bool ProfileLooksPrepared(pid_t engine) {
@@ -565,6 +580,7 @@ int main(int argc, char* argv[]) {
     const bench::Memory engineAfter1 = bench::ReadMemory(ours.pid);
     const LetterContent letter = limitEngine.ReadLetter(first.docx);
     limitEngine.WriteLetter(letter, limitDocx, limitPdf);  // warm-up
+    const bench::Memory limitAfter1 = bench::ReadMemory(limitEngine.Pid());
     const LetterContent check = limitEngine.ReadLetter(limitDocx);
     if (check.text != letter.text || check.blocks.size() != letter.blocks.size() ||
         check.fontName != letter.fontName || check.fontSize != letter.fontSize)
@@ -585,15 +601,24 @@ int main(int argc, char* argv[]) {
     }
 
     // 4. Memory, after many passes.
+    // The direct letters run as many times, so that what the engine keeps
+    // of its own can be told from what the layer might leave behind.
     Figure morePasses{"pass_memory_run", "letter pass (memory run)", {}};
+    int directDone = 1;
     while (passesDone < o.memoryPasses) {
       if (passesDone % 50 == 0) Say(QStringLiteral("memory passes %1/%2").arg(passesDone).arg(o.memoryPasses));
       morePasses.seconds.push_back(OnePass(ours, memo, ourFolder).seconds);
       ++passesDone;
     }
+    directDone += o.passes;
+    while (directDone < passesDone) {
+      limitEngine.WriteLetter(letter, limitDocx, limitPdf);
+      ++directDone;
+    }
     const bench::Memory selfAfterN = bench::ReadMemory(getpid());
     const bench::Memory engineAfterN = bench::ReadMemory(ours.pid);
-    const bench::Memory limitEngineMemory = bench::ReadMemory(limitEngine.Pid());
+    const bench::Memory limitAfterN = bench::ReadMemory(limitEngine.Pid());
+    const int openDocuments = bench::OpenDocuments(EnginePipe(ours.pid));
 
     // 3. Growth.
     struct GrowthCase {
@@ -732,7 +757,11 @@ int main(int argc, char* argv[]) {
           << QStringLiteral("bench process  peak   %1 %2").arg(MiB(selfAfter1.peakKiB), 12).arg(MiB(selfAfterN.peakKiB), 16)
           << QStringLiteral("bench process  now    %1 %2").arg(MiB(selfAfter1.residentKiB), 12).arg(MiB(selfAfterN.residentKiB), 16)
           << QStringLiteral("engine         peak   %1 %2").arg(MiB(engineAfter1.peakKiB), 12).arg(MiB(engineAfterN.peakKiB), 16)
-          << QStringLiteral("engine         now    %1 %2").arg(MiB(engineAfter1.residentKiB), 12).arg(MiB(engineAfterN.residentKiB), 16);
+          << QStringLiteral("engine         now    %1 %2").arg(MiB(engineAfter1.residentKiB), 12).arg(MiB(engineAfterN.residentKiB), 16)
+          << QStringLiteral("direct engine  now    %1 %2   (after as many direct letters)")
+                 .arg(MiB(limitAfter1.residentKiB), 12)
+                 .arg(MiB(limitAfterN.residentKiB), 16)
+          << QStringLiteral("documents left open in the engine after the passes: %1").arg(openDocuments);
 
     for (const Figure* f : {&pass, &limit, &peer, &startup, &bare, &morePasses})
       if (!f->seconds.empty()) json[f->key] = ToJson(*f);
@@ -752,7 +781,9 @@ int main(int argc, char* argv[]) {
         {"bench_process_after_n", MemoryJson(selfAfterN)},
         {"engine_after_1", MemoryJson(engineAfter1)},
         {"engine_after_n", MemoryJson(engineAfterN)},
-        {"direct_engine_at_end_of_passes", MemoryJson(limitEngineMemory)}};
+        {"direct_engine_after_1", MemoryJson(limitAfter1)},
+        {"direct_engine_after_n", MemoryJson(limitAfterN)},
+        {"engine_open_documents_after_n", openDocuments}};
     json["letter"] = QJsonObject{{"memo_chars", memo.size()},
                                  {"memo_words", memo.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).size()},
                                  {"paragraphs", letter.paragraphs},
