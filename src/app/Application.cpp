@@ -27,12 +27,12 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 int LoadTahoma() {
-  int added = 0;
-  for (const char* path : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
-    const QString file = QString::fromLatin1(path);
-    if (QFile::exists(file) && QFontDatabase::addApplicationFont(file) >= 0) ++added;
-  }
-  return added;
+  // Only the regular face. Wine's tahomabd.ttf calls itself Tahoma Bold, but
+  // its outlines are of regular weight (wider, not heavier): with it, every
+  // bold caption would look lighter than the labels. Without it, Qt draws
+  // Tahoma's bold by emboldening the regular face, which reads as bold.
+  const QString file = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+  return QFile::exists(file) && QFontDatabase::addApplicationFont(file) >= 0 ? 1 : 0;
 }
 
 QIcon MainIcon() {

@@ -26,9 +26,9 @@ class Application : public QApplication {
   std::function<void(const QString& message)> ShowException;
 };
 
-// Adds Wine's Tahoma (regular and bold) to Qt's fonts when it is installed:
-// fontconfig does not index Wine's font folder, and without it "Tahoma"
-// falls back to a wider font. Returns how many files were added.
+// Adds Wine's Tahoma to Qt's fonts when it is installed: fontconfig does not
+// index Wine's font folder, and without it "Tahoma" falls back to a wider
+// font. Returns how many files were added.
 int LoadTahoma();
 
 // The program's icon, at each of its sizes.
