@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTextDocument>
 
 #ifndef SCRIVONA_SITE_URL
 #define SCRIVONA_SITE_URL "https://www.scrivona.example/"
@@ -289,8 +290,12 @@ QString TFMain::BusinessTelephone() const { return ui->eBusinessTelephone->text(
 QDate TFMain::Date() const { return ui->dtpDate->date(); }
 
 QString TFMain::MemoText() const {
-  QString text = ui->Memo->toPlainText();
-  text.replace(u'\n', QStringLiteral("\r\n"));
+  // The raw text: toPlainText() would turn no-break spaces into spaces. A
+  // block ends in a paragraph separator, a line broken with Shift+Enter in a
+  // line separator; both are the program's line end.
+  QString text = ui->Memo->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
   return text;
 }
 

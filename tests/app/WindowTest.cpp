@@ -260,6 +260,38 @@ TEST(MainWindow, CreateMakesTheLetterFromTheFieldsAndShowsTheConfirmation) {
   EXPECT_EQ(apptest::PointerShape(), std::nullopt);
 }
 
+TEST(MainWindow, TheLetterTextIsReadAsTyped) {
+  Window w;
+  auto* memo = w.Get<QPlainTextEdit>("Memo");
+  const struct {
+    const char16_t* typed;  // \n: Enter, \u2028: Shift+Enter
+    const char16_t* read;
+  } cases[] = {
+      {u"", u""},
+      {u"One line", u"One line"},
+      {u"A\nB", u"A\r\nB"},
+      {u"A\n", u"A\r\n"},
+      {u"\n\n", u"\r\n\r\n"},
+      {u"A\u2028B", u"A\r\nB"},
+      {u"no\u00a0break\ttab", u"no\u00a0break\ttab"},
+  };
+  for (const auto& c : cases) {
+    memo->clear();
+    memo->setFocus();
+    for (const QChar ch : QString::fromUtf16(c.typed)) {
+      if (ch == u'\n')
+        QTest::keyClick(memo, Qt::Key_Return);
+      else if (ch == QChar::LineSeparator)
+        QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+      else if (ch == u'\t')
+        QTest::keyClick(memo, Qt::Key_Tab);
+      else
+        QTest::keyClicks(memo, QString(ch));
+    }
+    EXPECT_EQ(w.window->MemoText(), QString::fromUtf16(c.read)) << QString::fromUtf16(c.typed).toStdString();
+  }
+}
+
 TEST(MainWindow, AFailedPassLeavesTheFormAsItWas) {
   Window w;
   w.Type("eName", QStringLiteral("Jane Doe"));
