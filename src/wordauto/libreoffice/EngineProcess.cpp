@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +36,8 @@ namespace {
 QString SystemError(const QString& what) {
   return QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
 }
+
+constexpr const char* kDraftPrefix = ".scrivona-lo-draft-";
 
 bool IsOurFolderName(const QString& name) {
   const QString prefix = QLatin1String(kProfilePrefix);
@@ -60,7 +63,7 @@ std::unique_ptr<Profile> Profile::Create() {
   // The folder is made and locked under a name the stale-profile sweep never
   // looks at, and only then given its final name, so that a folder of the
   // final naming always has a lock file that its owner already holds.
-  QByteArray draft = QFile::encodeName(temp + QStringLiteral("/.scrivona-lo-draft-XXXXXX"));
+  QByteArray draft = QFile::encodeName(temp + u'/' + QLatin1String(kDraftPrefix) + QStringLiteral("XXXXXX"));
   if (!mkdtemp(draft.data()))  // mode 0700
     throw WordError(SystemError(QStringLiteral("Can't make a private profile folder in %1").arg(temp)));
   const QByteArray lockPath = draft + '/' + kLockFileName;
@@ -96,12 +99,18 @@ void Profile::Remove() {
   lockFd_ = -1;
 }
 
+bool IsDraftName(const QString& name) {
+  return name.startsWith(QLatin1String(kDraftPrefix)) && name.size() == int(std::strlen(kDraftPrefix)) + 6;
+}
+
 void RemoveStaleProfiles() {
   const QString temp = QDir::tempPath();
   const QStringList names =
-      QDir(temp).entryList({QLatin1String(kProfilePrefix) + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+      QDir(temp).entryList({QLatin1String(kProfilePrefix) + u'*', QLatin1String(kDraftPrefix) + u'*'},
+                           QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
   for (const QString& name : names) {
-    if (!IsOurFolderName(name)) continue;
+    const bool draft = IsDraftName(name);
+    if (!draft && !IsOurFolderName(name)) continue;
     const QString root = temp + u'/' + name;
     const QByteArray rootPath = QFile::encodeName(root);
     struct stat st {};
@@ -111,8 +120,9 @@ void RemoveStaleProfiles() {
     const int fd = open(lockPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
       // Named folders get their lock before their name: one without a lock
-      // file is what an interrupted removal left.
-      if (errno == ENOENT) QDir(root).removeRecursively();
+      // file is what an interrupted removal left. A draft gets its lock just
+      // after it is made, so only an old one without a lock is left over.
+      if (errno == ENOENT && (!draft || time(nullptr) - st.st_mtime > 60)) QDir(root).removeRecursively();
       continue;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) QDir(root).removeRecursively();

@@ -6,7 +6,8 @@
 // file that the live program keeps locked (flock) for the instance's whole
 // life, and the engine's user profile. A folder of this naming, owned by this
 // user, whose lock nobody holds belongs to a run that died; the next start
-// removes it.
+// removes it. (A folder is made and locked under a draft name first, and only
+// then renamed, so no sweep ever sees a named folder before its lock.)
 
 #include "EngineProbe.h"
 

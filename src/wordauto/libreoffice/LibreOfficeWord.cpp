@@ -214,6 +214,11 @@ QStringList Session::Arguments() const {
 }
 
 void Session::Start() {
+  // The engine itself, not its launcher: `soffice` is a script that runs
+  // oosplash, which runs soffice.bin. Only the process that really runs can
+  // be tied to the program's life (PR_SET_PDEATHSIG reaches no grandchild),
+  // waited for and killed; the one restart the launcher would do for a new
+  // profile is done here.
   const QString program = QStringLiteral(SCRIVONA_LO_PROGRAM_DIR "/soffice.bin");
   if (!QFileInfo(program).isExecutable()) {
     ended_ = true;
@@ -271,7 +276,7 @@ void Session::Start() {
       if (tooLate()) throw WordError(lateText);
       throw;
     }
-  } catch (const css::uno::Exception& e) {
+  } catch (const css::uno::Exception&) {
     const WordError error = Failure(cppu::getCaughtException());
     End();
     throw error;
@@ -890,7 +895,11 @@ void Session::End() {
   }
   const bool wasEnded = ended_;
   ended_ = true;
-  if (!wasEnded && process_.Running()) {
+  // Only an engine that was told to terminate gets time to end by itself;
+  // one that never answered, or that the watchdog gave up on, is killed.
+  bool told = false;
+  if (!wasEnded && desktop_.is() && process_.Running()) {
+    told = true;
     try {
       ArmedScope armed(watchdog_, gCallMs.load());
       for (const auto& document : documents_) {
@@ -905,7 +914,7 @@ void Session::End() {
     }
   }
   documents_.clear();
-  if (!process_.WaitFor(gQuitMs.load())) process_.Kill();
+  if (!told || watchdog_.Fired() || !process_.WaitFor(gQuitMs.load())) process_.Kill();
   desktop_.clear();
   context_.clear();
   profile_.reset();
