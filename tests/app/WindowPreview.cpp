@@ -1,5 +1,7 @@
 // Shows the main window against the recording word processor, to look at it
-// under a display: window_preview [form|done|tooltip|calendar|message] [pdf|nopdf] [style name].
+// under a display:
+//   window_preview [form|filled|done|tooltip|calendar|message] [pdf|nopdf] [style name|-]
+// ("-": no style at all).
 // Not a test; nothing in ctest runs it.
 
 #include "Application.h"
@@ -68,13 +70,6 @@ int main(int argc, char** argv) {
   app::TFMain window(std::move(services));
   window.show();
   window.activateWindow();
-  {
-    auto* gb = window.findChild<QWidget*>(QStringLiteral("gbPersonal"));
-    auto* e = window.findChild<QWidget*>(QStringLiteral("eName"));
-    qInfo("fonts: %s %d bold=%d / %s %d bold=%d", qPrintable(QFontInfo(gb->font()).family()),
-          QFontInfo(gb->font()).pixelSize(), gb->font().bold(), qPrintable(QFontInfo(e->font()).family()),
-          QFontInfo(e->font()).pixelSize(), e->font().bold());
-  }
 
   QTimer::singleShot(300, &window, [&] {
     auto* name = window.findChild<QLineEdit*>(QStringLiteral("eName"));
