@@ -56,7 +56,13 @@ class Layout : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     if (GetParam()) ASSERT_TRUE(app::StyleManager::TrySetStyle(app::kStyleName, false));
   }
-  void TearDown() override { qApp->setStyleSheet(QString()); }
+  void TearDown() override {
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(palette_);
+  }
+
+ private:
+  QPalette palette_ = QApplication::palette();
 };
 
 template <size_t N>

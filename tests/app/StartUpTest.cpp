@@ -65,12 +65,14 @@ TEST(Style, FoundByItsOwnNameWhateverTheCase) {
   // Not by the resource's name.
   EXPECT_FALSE(app::StyleManager::Find(QStringLiteral("SLATECLASSICO")));
 
+  const QPalette before = QApplication::palette();
   ASSERT_TRUE(app::StyleManager::TrySetStyle(QStringLiteral("slate classico"), true));
   EXPECT_FALSE(qApp->styleSheet().isEmpty());
   EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0xdd, 0xe3, 0xea));
   EXPECT_EQ(QApplication::palette().color(QPalette::Disabled, QPalette::WindowText),
             QColor(0x85, 0x90, 0xa0));
   qApp->setStyleSheet(QString());
+  QApplication::setPalette(before);
 }
 
 TEST(Style, AMissingStyleIsReportedOnceAndChangesNothing) {
