@@ -195,11 +195,18 @@ QString LinesMemo(int count) {
   return lines.join(QStringLiteral("\r\n"));
 }
 
-int ParseSize(const QString& text) {
+// A count with an optional K or M suffix, in multiples of `unit` (1024 for
+// bytes, 1000 for lines).
+int ParseSize(const QString& text, int unit) {
   QString t = text.trimmed().toUpper();
   int factor = 1;
-  if (t.endsWith(u'K')) factor = 1024, t.chop(1);
-  else if (t.endsWith(u'M')) factor = 1024 * 1024, t.chop(1);
+  if (t.endsWith(u'K')) {
+    factor = unit;
+    t.chop(1);
+  } else if (t.endsWith(u'M')) {
+    factor = unit * unit;
+    t.chop(1);
+  }
   bool ok = false;
   const int n = t.toInt(&ok);
   if (!ok || n <= 0) throw std::runtime_error("not a size: " + text.toStdString());
@@ -487,14 +494,15 @@ int main(int argc, char* argv[]) {
     number(growthOpt, o.growthReps, 0);
     number(studyRepsOpt, o.studyReps, 1);
     number(holdOpt, o.holdSeconds, 0);
-    auto list = [&](const QCommandLineOption& opt, std::vector<int>& into, bool sizes) {
+    // Both lists take K and M suffixes: "1K,100K,1M" bytes, "10,1K,10K" lines.
+    auto list = [&](const QCommandLineOption& opt, std::vector<int>& into, int unit) {
       if (!parser.isSet(opt)) return;
       into.clear();
       for (const QString& part : parser.value(opt).split(u',', Qt::SkipEmptyParts))
-        into.push_back(sizes ? ParseSize(part) : ParseSize(part));
+        into.push_back(ParseSize(part, unit));
     };
-    list(sizesOpt, o.sizes, true);
-    list(linesOpt, o.lines, false);
+    list(sizesOpt, o.sizes, 1024);
+    list(linesOpt, o.lines, 1000);
     o.output = parser.isSet(outOpt)
                    ? parser.value(outOpt)
                    : QDir(QCoreApplication::applicationDirPath() + "/..").absoluteFilePath("bench-results.json");
