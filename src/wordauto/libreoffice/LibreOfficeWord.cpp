@@ -155,13 +155,14 @@ class Session {
 
   // Runs one operation against the engine: refused once the engine has
   // ended, bounded by the watchdog, every UNO failure turned into WordError.
-  // A call that moves much text gets more time: `units` of text add a
-  // minute per megabyte to the bound.
+  // A call that moves or saves much text gets more time: `units` of text
+  // add two minutes per megabyte to the bound.
   template <typename F>
   auto Call(F&& f, qsizetype units = 0) -> decltype(f()) {
     if (ended_) throw WordError(endedText_);
-    const int bound = gCallMs.load();
-    ArmedScope armed(watchdog_, bound <= 0 ? 0 : bound + static_cast<int>(units / 16384) * 1000);
+    const int base = gCallMs.load();
+    bound_ = base <= 0 ? 0 : base + static_cast<int>(std::min<qsizetype>(units / 8192, 3600)) * 1000;
+    ArmedScope armed(watchdog_, bound_);
     try {
       return f();
     } catch (const WordError&) {
@@ -197,6 +198,7 @@ class Session {
   std::vector<std::shared_ptr<DocumentImpl>> documents_;
   bool ended_ = false;
   QString endedText_ = QStringLiteral("The word processor has quit");
+  int bound_ = 0;  // of the last call, in milliseconds
 };
 
 QStringList Session::Arguments() const {
@@ -293,7 +295,7 @@ WordError Session::Failure(const Any& caught) {
   if (watchdog_.Fired()) {
     ended_ = true;
     endedText_ = QStringLiteral("The word processor did not answer within %1 s and was ended")
-                     .arg(gCallMs.load() / 1000.0);
+                     .arg(bound_ / 1000.0);
     return WordError(endedText_);
   }
   if (caught.isExtractableTo(cppu::UnoType<css::lang::DisposedException>::get()) ||
@@ -849,7 +851,7 @@ void DocumentImpl::SaveAs(const OleVariant& FileName, const OleVariant& FileForm
                                                 Property("Overwrite", Any(true))};
     const Sequence<css::beans::PropertyValue> properties(values, 2);
     storable->storeToURL(ToOU(url), properties);
-  });
+  }, Length());
 }
 
 class ApplicationImpl;
