@@ -13,6 +13,7 @@
 #include "CoverLetter.h"
 #include "DirectEngine.h"
 #include "Processes.h"
+#include "TimedWord.h"
 #include "WordWrappers.h"
 
 #include <QCommandLineParser>
@@ -230,10 +231,11 @@ struct OurEngine {
 
 // The program's word-processor start-up: a new hidden instance and the
 // version read of the version gate. Returns the seconds it took.
-double StartOurs(OurEngine& ours, const std::set<pid_t>& otherEngines) {
+double StartOurs(OurEngine& ours, const std::set<pid_t>& otherEngines,
+                 wordauto::ServerFactory server = wordauto::InstalledServer()) {
   QElapsedTimer clock;
   clock.start();
-  ours.app = std::make_unique<wordauto::TWordApplication>(wordauto::InstalledServer());
+  ours.app = std::make_unique<wordauto::TWordApplication>(std::move(server));
   ours.app->ConnectKind = wordauto::ckNewInstance;
   ours.app->Connect();
   ours.app->SetVisible(false);
@@ -574,8 +576,11 @@ int main(int argc, char* argv[]) {
     // 2. The letter pass in a warm engine, against the direct letter in
     // another warm engine, in turn.
     Say("starting the engines for the passes");
+    // The passes' instance has a stopwatch on each Word call (a few hundred
+    // nanoseconds a call) to tell where a pass spends its time.
+    bench::OperationTimes operations;
     OurEngine ours;
-    StartOurs(ours, {});
+    StartOurs(ours, {}, bench::TimedServer(wordauto::InstalledServer(), operations));
     decide(ours);
     DirectEngine limitEngine(directOptions());
     limitEngine.Start();
@@ -601,12 +606,20 @@ int main(int argc, char* argv[]) {
 
     Figure pass{"pass", "letter pass (ours)", {}};
     Figure limit{"limit", "direct UNO letter (limit)", {}};
+    operations.clear();
+    std::map<QString, double> limitSteps;
+    QStringList limitStepOrder;
     for (int i = 0; i < o.passes; ++i) {
       if (i % 10 == 0) Say(QStringLiteral("passes %1/%2").arg(i + 1).arg(o.passes));
       pass.seconds.push_back(OnePass(ours, memo, ourFolder).seconds);
       ++passesDone;
       limit.seconds.push_back(limitEngine.WriteLetter(letter, limitDocx, limitPdf));
+      for (const auto& [name, seconds] : limitEngine.LastSteps()) {
+        if (!limitSteps.count(name)) limitStepOrder << name;
+        limitSteps[name] += seconds;
+      }
     }
+    const bench::OperationTimes passOperations = operations;
 
     // 4. Memory, after many passes.
     // The direct letters run as many times, so that what the engine keeps
@@ -760,6 +773,35 @@ int main(int argc, char* argv[]) {
         table << QStringLiteral("growth exponent above the smallest case (1 = linear): ") +
                      exponentText.join("; ");
     }
+    // Where a pass's time goes, against the direct letter's steps.
+    {
+      std::vector<std::pair<QString, bench::OperationTime>> ops(passOperations.begin(), passOperations.end());
+      std::sort(ops.begin(), ops.end(),
+                [](const auto& a, const auto& b) { return a.second.seconds > b.second.seconds; });
+      double inWord = 0;
+      QJsonObject opsJson;
+      table << QString() << QStringLiteral("%1 %2 %3").arg("a pass, by Word operation", -34)
+                                .arg("ms/pass", 10).arg("calls/pass", 11);
+      for (const auto& [name, t] : ops) {
+        inWord += t.seconds;
+        opsJson[name] = QJsonObject{{"calls_per_pass", double(t.calls) / o.passes},
+                                    {"seconds_per_pass", t.seconds / o.passes}};
+        if (t.seconds / o.passes < 0.0005) continue;
+        table << QStringLiteral("  %1 %2 %3").arg(name, -32).arg(Ms(t.seconds / o.passes), 10)
+                     .arg(double(t.calls) / o.passes, 11, 'f', 1);
+      }
+      table << QStringLiteral("  %1 %2").arg("(all Word calls)", -32).arg(Ms(inWord / o.passes), 10);
+      QStringList steps;
+      QJsonObject stepsJson;
+      for (const QString& name : limitStepOrder) {
+        steps << QStringLiteral("%1 %2").arg(name, Ms(limitSteps[name] / o.passes));
+        stepsJson[name] = limitSteps[name] / o.passes;
+      }
+      table << QStringLiteral("the direct letter's steps (ms): ") + steps.join(", ");
+      json["pass_operations"] = opsJson;
+      json["limit_steps"] = stepsJson;
+    }
+
     table << QString()
           << QStringLiteral("memory (MiB)          after 1 pass     after %1 passes").arg(passesDone)
           << QStringLiteral("bench process  peak   %1 %2").arg(MiB(selfAfter1.peakKiB), 12).arg(MiB(selfAfterN.peakKiB), 16)

@@ -1,0 +1,177 @@
+#include "TimedWord.h"
+
+#include <QElapsedTimer>
+
+#include <memory>
+#include <utility>
+
+namespace bench {
+
+namespace {
+
+using namespace wordauto;
+
+// Runs one call and books its time, whether it returns or throws.
+template <typename F>
+auto Timed(OperationTimes& times, const char* name, F&& call) {
+  struct Booking {
+    OperationTimes& times;
+    const char* name;
+    QElapsedTimer clock;
+    ~Booking() {
+      OperationTime& t = times[QLatin1String(name)];
+      ++t.calls;
+      t.seconds += clock.nsecsElapsed() / 1e9;
+    }
+  } booking{times, name, {}};
+  booking.clock.start();
+  return call();
+}
+
+class TimedFont : public Font {
+ public:
+  TimedFont(std::shared_ptr<Font> inner, OperationTimes& t) : inner_(std::move(inner)), t_(t) {}
+  QString Name() override { return Timed(t_, "Font.Name get", [&] { return inner_->Name(); }); }
+  void SetName(const QString& name) override {
+    Timed(t_, "Font.Name set", [&] { inner_->SetName(name); });
+  }
+  float Size() override { return Timed(t_, "Font.Size get", [&] { return inner_->Size(); }); }
+  void SetSize(float points) override {
+    Timed(t_, "Font.Size set", [&] { inner_->SetSize(points); });
+  }
+
+ private:
+  std::shared_ptr<Font> inner_;
+  OperationTimes& t_;
+};
+
+class TimedParagraphFormat : public ParagraphFormat {
+ public:
+  TimedParagraphFormat(std::shared_ptr<ParagraphFormat> inner, OperationTimes& t)
+      : inner_(std::move(inner)), t_(t) {}
+  std::int32_t Alignment() override {
+    return Timed(t_, "ParagraphFormat.Alignment get", [&] { return inner_->Alignment(); });
+  }
+  void SetAlignment(std::int32_t a) override {
+    Timed(t_, "ParagraphFormat.Alignment set", [&] { inner_->SetAlignment(a); });
+  }
+  float LineSpacing() override {
+    return Timed(t_, "ParagraphFormat.LineSpacing get", [&] { return inner_->LineSpacing(); });
+  }
+  void SetLineSpacing(float points) override {
+    Timed(t_, "ParagraphFormat.LineSpacing set", [&] { inner_->SetLineSpacing(points); });
+  }
+
+ private:
+  std::shared_ptr<ParagraphFormat> inner_;
+  OperationTimes& t_;
+};
+
+class TimedRange : public Range {
+ public:
+  TimedRange(std::shared_ptr<Range> inner, OperationTimes& t) : inner_(std::move(inner)), t_(t) {}
+  QString Text() override { return Timed(t_, "Range.Text get", [&] { return inner_->Text(); }); }
+  void SetText(const QString& text) override {
+    Timed(t_, "Range.Text set", [&] { inner_->SetText(text); });
+  }
+  std::int32_t Start() override { return Timed(t_, "Range.Start get", [&] { return inner_->Start(); }); }
+  void SetStart(std::int32_t p) override { Timed(t_, "Range.Start set", [&] { inner_->SetStart(p); }); }
+  std::int32_t End() override { return Timed(t_, "Range.End get", [&] { return inner_->End(); }); }
+  void SetEnd(std::int32_t p) override { Timed(t_, "Range.End set", [&] { inner_->SetEnd(p); }); }
+  void InsertParagraphAfter() override {
+    Timed(t_, "Range.InsertParagraphAfter", [&] { inner_->InsertParagraphAfter(); });
+  }
+  std::shared_ptr<wordauto::Font> Font() override {
+    return std::make_shared<TimedFont>(Timed(t_, "Range.Font", [&] { return inner_->Font(); }), t_);
+  }
+  std::shared_ptr<wordauto::ParagraphFormat> ParagraphFormat() override {
+    return std::make_shared<TimedParagraphFormat>(
+        Timed(t_, "Range.ParagraphFormat", [&] { return inner_->ParagraphFormat(); }), t_);
+  }
+  void Select() override { Timed(t_, "Range.Select", [&] { inner_->Select(); }); }
+
+ private:
+  std::shared_ptr<Range> inner_;
+  OperationTimes& t_;
+};
+
+class TimedDocument : public Document {
+ public:
+  TimedDocument(std::shared_ptr<Document> inner, OperationTimes& t) : inner_(std::move(inner)), t_(t) {}
+  void Activate() override { Timed(t_, "Document.Activate", [&] { inner_->Activate(); }); }
+  std::shared_ptr<wordauto::Range> Range(const OleVariant& Start, const OleVariant& End) override {
+    return std::make_shared<TimedRange>(
+        Timed(t_, "Document.Range", [&] { return inner_->Range(Start, End); }), t_);
+  }
+  void SaveAs(const OleVariant& FileName, const OleVariant& FileFormat, const OleVariant& a3,
+              const OleVariant& a4, const OleVariant& a5, const OleVariant& a6, const OleVariant& a7,
+              const OleVariant& a8, const OleVariant& a9, const OleVariant& a10, const OleVariant& a11,
+              const OleVariant& a12, const OleVariant& a13, const OleVariant& a14,
+              const OleVariant& a15, const OleVariant& a16) override {
+    const bool pdf = FileFormat.IsInt() && FileFormat.ToInt() == wdFormatPDF;
+    Timed(t_, pdf ? "Document.SaveAs PDF" : "Document.SaveAs Word", [&] {
+      inner_->SaveAs(FileName, FileFormat, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15,
+                     a16);
+    });
+  }
+  void Close(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
+             const OleVariant& RouteDocument) override {
+    Timed(t_, "Document.Close", [&] { inner_->Close(SaveChanges, OriginalFormat, RouteDocument); });
+  }
+
+ private:
+  std::shared_ptr<Document> inner_;
+  OperationTimes& t_;
+};
+
+class TimedDocuments : public Documents {
+ public:
+  TimedDocuments(std::shared_ptr<Documents> inner, OperationTimes& t) : inner_(std::move(inner)), t_(t) {}
+  std::shared_ptr<Document> Add(const OleVariant& Template, const OleVariant& NewTemplate,
+                                const OleVariant& DocumentType, const OleVariant& Visible) override {
+    return std::make_shared<TimedDocument>(
+        Timed(t_, "Documents.Add",
+              [&] { return inner_->Add(Template, NewTemplate, DocumentType, Visible); }),
+        t_);
+  }
+
+ private:
+  std::shared_ptr<Documents> inner_;
+  OperationTimes& t_;
+};
+
+class TimedApplication : public Application {
+ public:
+  TimedApplication(std::shared_ptr<Application> inner, OperationTimes& t)
+      : inner_(std::move(inner)), t_(t) {}
+  void SetVisible(bool visible) override {
+    Timed(t_, "Application.Visible set", [&] { inner_->SetVisible(visible); });
+  }
+  QString Version() override { return Timed(t_, "Application.Version", [&] { return inner_->Version(); }); }
+  std::shared_ptr<wordauto::Documents> Documents() override {
+    return std::make_shared<TimedDocuments>(
+        Timed(t_, "Application.Documents", [&] { return inner_->Documents(); }), t_);
+  }
+  std::shared_ptr<Document> ActiveDocument() override {
+    return std::make_shared<TimedDocument>(
+        Timed(t_, "Application.ActiveDocument", [&] { return inner_->ActiveDocument(); }), t_);
+  }
+  void Quit(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
+            const OleVariant& RouteDocument) override {
+    Timed(t_, "Application.Quit", [&] { inner_->Quit(SaveChanges, OriginalFormat, RouteDocument); });
+  }
+
+ private:
+  std::shared_ptr<Application> inner_;
+  OperationTimes& t_;
+};
+
+}  // namespace
+
+ServerFactory TimedServer(ServerFactory inner, OperationTimes& times) {
+  return [inner = std::move(inner), &times]() -> std::shared_ptr<Application> {
+    return std::make_shared<TimedApplication>(inner(), times);
+  };
+}
+
+}  // namespace bench

@@ -1,0 +1,26 @@
+#pragma once
+// Word's object model with a stopwatch on every call: it forwards each call
+// to the real word processor and adds the call's time to its operation, so a
+// pass can be broken down into the operations it spends its time in.
+
+#include "WordServer.h"
+
+#include <QString>
+
+#include <map>
+
+namespace bench {
+
+struct OperationTime {
+  int calls = 0;
+  double seconds = 0;
+};
+
+// Keyed by the operation's name in Word's object model ("Range.Text set").
+using OperationTimes = std::map<QString, OperationTime>;
+
+// Instances made by `inner`, each call timed into `times`, which must outlive
+// them.
+wordauto::ServerFactory TimedServer(wordauto::ServerFactory inner, OperationTimes& times);
+
+}  // namespace bench
