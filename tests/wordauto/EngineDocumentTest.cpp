@@ -209,6 +209,8 @@ TEST_F(Engine, TheActiveDocumentIsTheLastAddedThatIsStillOpen) {
   EXPECT_THROW(range->SetText(QStringLiteral("x")), WordError);
   EXPECT_THROW(first->SaveAs(QStringLiteral("/tmp/never.docx")), WordError);
   EXPECT_THROW(first->Close(wordauto::wdDoNotSaveChanges), WordError);
+  // The suite's other cases close theirs: no document is open now.
+  EXPECT_THROW(application_->ActiveDocument(), WordError);
 }
 
 TEST_F(Engine, RefusesWhatItDoesNotOffer) {
