@@ -1,0 +1,247 @@
+// The engine killed or hung while the window runs: before a letter, while
+// one is composed, at the Word save, at the PDF save after the Word document
+// was written, and at start-up. Each case has a window and an engine of its
+// own, since an engine that was ended is not started again within a run.
+
+#include "Reliability.h"
+
+#include "CoverLetter.h"
+#include "WordInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using rel::Answer;
+using rel::EngineWindow;
+using rel::FormValues;
+
+const FormValues kLetter{QStringLiteral("Jane Doe"), QStringLiteral("12 High Street"), QStringLiteral("555-0100"),
+                         QStringLiteral("Mr. Smith"), QStringLiteral("Acme Widgets"), QStringLiteral("1 Main Road"),
+                         QStringLiteral("555-0199"), QStringLiteral("I would like to apply.\nThank you.")};
+
+void ExpectSameValues(const FormValues& a, const FormValues& b) {
+  EXPECT_EQ(a.eName, b.eName);
+  EXPECT_EQ(a.eAddress, b.eAddress);
+  EXPECT_EQ(a.eTelephone, b.eTelephone);
+  EXPECT_EQ(a.eEmployerName, b.eEmployerName);
+  EXPECT_EQ(a.eBusinessName, b.eBusinessName);
+  EXPECT_EQ(a.eBusinessAddress, b.eBusinessAddress);
+  EXPECT_EQ(a.eBusinessTelephone, b.eBusinessTelephone);
+  EXPECT_EQ(a.Memo, b.Memo);
+}
+
+// The engine's CPU time so far, in clock ticks.
+long CpuTicks(pid_t pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray line = stat.readAll();
+  const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+  return fields.size() > 12 ? fields[11].toLong() + fields[12].toLong() : -1;
+}
+
+enum class Moment { BeforePass, Composing, WordSave, PdfSave };
+
+struct Fault {
+  const char* name;
+  int signal;  // SIGKILL: the engine dies; SIGSTOP: it hangs
+  Moment moment;
+};
+
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+
+class EngineFault : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(EngineFault, TheOneMessageTheFormAsItWasAndACleanEnd) {
+  const Fault fault = GetParam();
+  // A hung call is given up after 2 s instead of a minute.
+  enginetest::ScopedBounds bounds({60000, 2000, 10000});
+  QTemporaryDir out(QDir::tempPath() + QStringLiteral("/out-XXXXXX"));
+  lo::EngineInfo engine;
+  {
+    EngineWindow w;
+    ASSERT_TRUE(w.Window().NewWord());
+    engine = w.Engine();
+    ASSERT_TRUE(enginetest::Alive(engine.pid));
+    w.Fill(kLetter);
+    w.SetChecks(true, true);
+
+    // A first letter: the engine works.
+    w.dialog.answers = {Answer{out.filePath(QStringLiteral("first.docx"))}, Answer{out.filePath(QStringLiteral("first.pdf"))}};
+    w.Create();
+    ASSERT_TRUE(w.messages.shown.empty());
+    ASSERT_EQ(w.Page(), 1);
+    w.BackToForm();
+
+    FormValues values = kLetter;
+    if (fault.moment == Moment::Composing) {
+      // A long letter, so that the engine is still busy with it when the
+      // fault comes.
+      for (int i = 0; i < 3000; ++i) values.Memo += QStringLiteral("\nA further line of the letter, number %1.").arg(i);
+      w.Fill(values);
+    }
+    const FormValues before = w.Values();
+    const QString docx = out.filePath(QStringLiteral("second.docx"));
+    const QString pdf = out.filePath(QStringLiteral("second.pdf"));
+
+    const auto strike = [&] { ASSERT_EQ(kill(engine.pid, fault.signal), 0); };
+    std::atomic<bool> struck{false};
+    std::atomic<bool> passEnded{false};
+    std::thread watcher;
+    switch (fault.moment) {
+      case Moment::BeforePass:
+        strike();
+        if (fault.signal == SIGKILL) ASSERT_TRUE(enginetest::GoneWithin(engine.pid, 5s));
+        w.dialog.answers = {Answer{docx}, Answer{pdf}};
+        break;
+      case Moment::Composing: {
+        // As soon as the engine is at work on the letter.
+        const long idle = CpuTicks(engine.pid);
+        watcher = std::thread([&, idle] {
+          while (!passEnded && CpuTicks(engine.pid) < idle + 2) std::this_thread::sleep_for(1ms);
+          if (!passEnded) {
+            kill(engine.pid, fault.signal);
+            struck = true;
+          }
+        });
+        w.dialog.answers = {Answer{docx}, Answer{pdf}};
+        break;
+      }
+      case Moment::WordSave:
+        w.dialog.answers = {Answer{docx, strike}, Answer{pdf}};
+        break;
+      case Moment::PdfSave:
+        w.dialog.answers = {Answer{docx}, Answer{pdf, strike}};
+        break;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    w.Create();
+    const auto took = std::chrono::steady_clock::now() - started;
+    passEnded = true;
+    if (watcher.joinable()) watcher.join();
+    if (fault.moment == Moment::Composing) {
+      EXPECT_TRUE(struck) << "the pass was over before the engine was struck";
+      EXPECT_TRUE(w.dialog.answers.size() == 2) << "the fault came after the composition";
+    }
+
+    // A hung engine is given up within the bound (2 s, and a few seconds
+    // more for a call that moves the long letter), and ended.
+    EXPECT_LT(took, 20s);
+    EXPECT_TRUE(enginetest::GoneWithin(engine.pid, 5s)) << "the engine is still there";
+    EXPECT_EQ(w.messages.shown, std::vector<QString>{letter::kPassFailedMessage});
+    EXPECT_EQ(w.Page(), 0);
+    ExpectSameValues(w.Values(), before);
+    // The Word document written before the fault stays; nothing else is.
+    EXPECT_EQ(QFileInfo::exists(docx), fault.moment == Moment::PdfSave);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    if (fault.moment == Moment::PdfSave) EXPECT_TRUE(rel::DocxText(docx).contains(QStringLiteral("Jane Doe")));
+
+    // The program still answers: another try gives the message again at
+    // once, and no engine is started again.
+    w.messages.shown.clear();
+    w.dialog.answers = {Answer{docx}, Answer{pdf}};
+    const auto again = std::chrono::steady_clock::now();
+    w.Create();
+    EXPECT_LT(std::chrono::steady_clock::now() - again, 5s);
+    EXPECT_EQ(w.messages.shown, std::vector<QString>{letter::kPassFailedMessage});
+    EXPECT_EQ(w.Page(), 0);
+    ExpectSameValues(w.Values(), before);
+    EXPECT_TRUE(rel::EngineProcesses().isEmpty()) << "an engine was started again";
+
+    // Quitting: no message, nothing left.
+    w.messages.shown.clear();
+    w.Close();
+    EXPECT_TRUE(w.messages.shown.empty());
+  }
+  EXPECT_TRUE(rel::EngineProcesses().isEmpty());
+  EXPECT_TRUE(rel::ProfileFolders().isEmpty()) << rel::ProfileFolders().join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, EngineFault,
+    ::testing::Values(Fault{"KilledBetweenLetters", SIGKILL, Moment::BeforePass},
+                      Fault{"KilledWhileComposing", SIGKILL, Moment::Composing},
+                      Fault{"KilledAtTheWordSave", SIGKILL, Moment::WordSave},
+                      Fault{"KilledAtThePdfSave", SIGKILL, Moment::PdfSave},
+                      Fault{"HungBeforeALetter", SIGSTOP, Moment::BeforePass},
+                      Fault{"HungWhileComposing", SIGSTOP, Moment::Composing},
+                      Fault{"HungAtTheWordSave", SIGSTOP, Moment::WordSave},
+                      Fault{"HungAtThePdfSave", SIGSTOP, Moment::PdfSave}),
+    [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+// The start-up message, as the child of a death test shows it.
+class PrintedMessages : public letter::MessageBox {
+ public:
+  void Show(const QString& text) override {
+    std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+  }
+};
+
+enum class StartHang { AtLaunch, OncePipeExists };
+
+// Stops the run's first engine process as soon as it is seen, or once its
+// pipe is there to connect to.
+void StopTheEngine(StartHang when) {
+  for (;;) {
+    for (pid_t pid : rel::EngineProcesses()) {
+      QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+      if (!cmdline.open(QIODevice::ReadOnly)) continue;
+      const QByteArray arguments = cmdline.readAll();
+      const qsizetype at = arguments.indexOf("pipe,name=");
+      if (at < 0) continue;
+      if (when == StartHang::OncePipeExists) {
+        const QByteArray name = arguments.mid(at + 10, arguments.indexOf(';', at) - at - 10);
+        if (!QFileInfo::exists(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(QString::fromLatin1(name))))
+          continue;
+      }
+      kill(pid, SIGSTOP);
+      return;
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+}
+
+class StartUpHang : public ::testing::TestWithParam<StartHang> {};
+
+TEST_P(StartUpHang, GivesUpWithinItsBoundShowsTheMessageAndEndsTheEngine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const StartHang when = GetParam();
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EXIT(
+      {
+        enginetest::SetBounds({4000, 60000, 10000});
+        std::thread([when] { StopTheEngine(when); }).detach();
+        PrintedMessages messages;
+        app::TFMain::Services services;
+        services.messages = &messages;
+        app::TFMain window(std::move(services));
+        std::fprintf(stderr, "the window was made\n");
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "message: Scrivona requires LibreOffice Writer to be installed!\n$");
+  // The bound, and the start of a test program.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
+  EXPECT_TRUE(rel::Eventually([] { return rel::EngineProcesses().isEmpty(); }, 5s))
+      << "the hung engine was left";
+  EXPECT_TRUE(rel::ProfileFolders().isEmpty()) << rel::ProfileFolders().join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StartUpHang, ::testing::Values(StartHang::AtLaunch, StartHang::OncePipeExists),
+                         [](const ::testing::TestParamInfo<StartHang>& info) {
+                           return std::string(info.param == StartHang::AtLaunch ? "AtLaunch" : "OncePipeExists");
+                         });
+
+}  // namespace

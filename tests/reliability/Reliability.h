@@ -1,0 +1,131 @@
+#pragma once
+// What the end-to-end reliability tests share: the main window with the real
+// engine, a save dialog that runs a test's action at each save, the processes
+// and folders of the run, and readers of the files the engine wrote.
+//
+// The test program runs in a temporary folder of its own (TMPDIR, set before
+// anything starts), so every private profile of its engines lands there and
+// "nothing left" looks at its own run only.
+
+#include "EngineHelpers.h"
+#include "MainWindow.h"
+#include "MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace rel {
+
+using namespace std::chrono_literals;
+
+// The test program's own temporary folder.
+QString RunFolder();
+
+// One answer of the save dialog: a path to confirm, or a cancel; `before`
+// runs while the dialog is open (the document composed, the save not yet
+// made).
+struct Answer {
+  std::optional<QString> path;
+  std::function<void()> before;
+};
+
+class ActionDialog : public letter::SaveDialog {
+ public:
+  std::deque<Answer> answers;
+  std::vector<QString> offered;  // DefaultExt of each dialog run
+  std::vector<QString> suggested;  // FileName of each dialog run, as offered
+
+  QString DefaultExt() const override { return defaultExt_; }
+  void SetDefaultExt(const QString& extension) override { defaultExt_ = extension; }
+  QString FileName() const override { return fileName_; }
+  void SetFileName(const QString& fileName) override { fileName_ = fileName; }
+  QString Filter() const override { return filter_; }
+  void SetFilter(const QString& filter) override { filter_ = filter; }
+  bool Execute() override;
+
+ private:
+  QString defaultExt_, fileName_, filter_;
+};
+
+class RecordedMessages : public letter::MessageBox {
+ public:
+  std::vector<QString> shown;
+  void Show(const QString& text) override { shown.push_back(text); }
+};
+
+// The values a user can type, by the field's name.
+struct FormValues {
+  QString eName, eAddress, eTelephone, eEmployerName, eBusinessName, eBusinessAddress,
+      eBusinessTelephone, Memo;
+};
+
+// The main window with the real engine, created and shown as the program
+// does, its dialog and messages the test's.
+class EngineWindow {
+ public:
+  explicit EngineWindow(std::function<void()> endProcess = {});
+  ~EngineWindow();
+
+  app::TFMain& Window() { return *window_; }
+  const lo::EngineInfo& Engine() const { return engine_; }
+  bool Started() const { return window_ != nullptr; }
+
+  void Fill(const FormValues& values);
+  FormValues Values() const;
+  void SetChecks(bool word, bool pdf);
+  // Presses "Create cover letter" (the pass runs before it returns).
+  void Create();
+  int Page() const;
+  // Back to the form page with the fields kept, as "Edit" does.
+  void BackToForm();
+  // Closes and destroys the window, as the program's end does.
+  void Close();
+
+  ActionDialog dialog;
+  RecordedMessages messages;
+
+ private:
+  lo::EngineInfo engine_;
+  std::unique_ptr<app::TFMain> window_;
+};
+
+// One window and engine that the cases of a test program share where an
+// earlier case leaves nothing behind for the next; made at its first use,
+// ended by EndSharedWindow (the test program's end) or by a case that ends
+// it on purpose.
+EngineWindow& SharedWindow();
+void EndSharedWindow();
+
+// The text of a file as an independent reader gives it: a Word document's
+// paragraphs (document.xml) joined by "\n", or a PDF's text (pdftotext).
+QString DocxText(const QString& path);
+QString PdfText(const QString& path);
+int PdfPages(const QString& path);
+
+// The engine's resident memory, in kB (VmRSS), or -1.
+long ResidentKb(pid_t pid);
+
+// A second UNO client on the engine's pipe, independent of the program's
+// layer: what the engine itself has open.
+int OpenComponents(const QString& pipeName);
+// The load arguments of each open document, as "Name=Value" texts.
+std::vector<QStringList> OpenDocumentArguments(const QString& pipeName);
+
+// Waits for a condition, up to a bound.
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds bound);
+
+// The processes of this run's engines that are still alive, and its private
+// profile folders.
+QList<pid_t> EngineProcesses();
+QStringList ProfileFolders();
+
+}  // namespace rel

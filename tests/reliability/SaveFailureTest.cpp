@@ -1,0 +1,205 @@
+// Saves that the disk refuses: a folder that can't be written, one that
+// vanished after the dialog, a path that is a folder, a file that can't be
+// replaced, a full disk. Each fails with the one message; what the pass
+// wrote before stays, the document is closed, and the next pass works. The
+// cases share one engine.
+
+#include "Reliability.h"
+
+#include "CoverLetter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+using rel::Answer;
+using rel::FormValues;
+
+const FormValues kLetter{QStringLiteral("Jane Doe"), QStringLiteral("12 High Street"), QStringLiteral("555-0100"),
+                         QStringLiteral("Mr. Smith"), QStringLiteral("Acme Widgets"), QStringLiteral("1 Main Road"),
+                         QStringLiteral("555-0199"), QStringLiteral("I would like to apply.")};
+
+// A place to save to that the disk refuses, made for one case.
+struct Target {
+  QString path;           // what the user chooses in the dialog
+  std::function<void()> atDialog;  // what happens while the dialog is open
+  QString mount;          // a file system mounted for the case
+  QByteArray keep;        // what an existing file there holds, and must still hold
+  QString skipped;        // why the case can't be made on this machine
+};
+
+bool MountTmpfs(const QString& at, const char* options, unsigned long flags = 0) {
+  QDir().mkpath(at);
+  return mount("tmpfs", at.toLocal8Bit().constData(), "tmpfs", flags, options) == 0;
+}
+
+bool Remount(const QString& at, unsigned long flags, const char* options) {
+  return mount("tmpfs", at.toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | flags, options) == 0;
+}
+
+enum class Refusal { NotWritableFolder, VanishedFolder, PathIsAFolder, ReadOnlyFile, FullDisk };
+
+Target Make(Refusal refusal, const QString& base, const QString& ext) {
+  Target t;
+  const QString folder = base + QStringLiteral("/target");
+  QDir().mkpath(folder);
+  const bool root = geteuid() == 0;
+  switch (refusal) {
+    case Refusal::NotWritableFolder:
+      // The superuser writes anywhere a permission would stop others: a
+      // read-only file system stops it too.
+      if (root) {
+        if (!MountTmpfs(folder, "size=1m", MS_RDONLY)) t.skipped = QStringLiteral("no tmpfs can be mounted here");
+        t.mount = folder;
+      } else {
+        chmod(folder.toLocal8Bit().constData(), 0555);
+      }
+      t.path = folder + QStringLiteral("/letter") + ext;
+      break;
+    case Refusal::VanishedFolder:
+      t.path = folder + QStringLiteral("/letter") + ext;
+      t.atDialog = [folder] { QDir(folder).removeRecursively(); };
+      break;
+    case Refusal::PathIsAFolder:
+      t.path = folder + QStringLiteral("/letter") + ext;
+      QDir().mkpath(t.path);
+      break;
+    case Refusal::ReadOnlyFile: {
+      t.path = folder + QStringLiteral("/letter") + ext;
+      t.keep = "an earlier letter that must stay";
+      if (root) {
+        if (!MountTmpfs(folder, "size=1m")) {
+          t.skipped = QStringLiteral("no tmpfs can be mounted here");
+          break;
+        }
+        t.mount = folder;
+      }
+      QFile file(t.path);
+      file.open(QIODevice::WriteOnly);
+      file.write(t.keep);
+      file.close();
+      chmod(t.path.toLocal8Bit().constData(), 0444);
+      if (root && !Remount(folder, MS_RDONLY, "size=1m")) t.skipped = QStringLiteral("the tmpfs can't be made read-only");
+      if (!root) chmod(folder.toLocal8Bit().constData(), 0555);
+      break;
+    }
+    case Refusal::FullDisk: {
+      if (!root || !MountTmpfs(folder, "size=256k")) {
+        t.skipped = QStringLiteral("no tmpfs can be mounted here");
+        break;
+      }
+      t.mount = folder;
+      // Filled to the last block.
+      QFile filler(folder + QStringLiteral("/filler"));
+      filler.open(QIODevice::WriteOnly);
+      const QByteArray block(4096, 'x');
+      while (filler.write(block) == block.size() && filler.flush()) {
+      }
+      filler.close();
+      t.path = folder + QStringLiteral("/letter") + ext;
+      break;
+    }
+  }
+  return t;
+}
+
+void Unmake(const Target& t, const QString& base) {
+  if (!t.mount.isEmpty()) umount2(t.mount.toLocal8Bit().constData(), MNT_DETACH);
+  chmod((base + QStringLiteral("/target")).toLocal8Bit().constData(), 0755);
+}
+
+struct Case {
+  const char* name;
+  Refusal refusal;
+  bool pdfFails;  // the PDF save fails after the Word document was written; else the Word save fails
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class RefusedSave : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RefusedSave, TheOneMessageEarlierFilesKeptDocumentClosedNextPassWorks) {
+  const Case c = GetParam();
+  QTemporaryDir base(QDir::tempPath() + QStringLiteral("/save-XXXXXX"));
+  const QString good = base.filePath(QStringLiteral("good"));
+  QDir().mkpath(good);
+  const Target target = Make(c.refusal, base.path(), c.pdfFails ? QStringLiteral(".pdf") : QStringLiteral(".docx"));
+  if (!target.skipped.isEmpty()) {
+    Unmake(target, base.path());
+    GTEST_SKIP() << target.skipped.toStdString();
+  }
+
+  rel::EngineWindow& w = rel::SharedWindow();
+  w.messages.shown.clear();
+  w.dialog.offered.clear();
+  w.BackToForm();
+  w.Fill(kLetter);
+  w.SetChecks(true, true);
+  const QString docx = good + QStringLiteral("/letter.docx");
+  if (c.pdfFails) {
+    w.dialog.answers = {Answer{docx}, Answer{target.path, target.atDialog}};
+  } else {
+    w.dialog.answers = {Answer{target.path, target.atDialog}};
+  }
+  w.Create();
+
+  EXPECT_EQ(w.messages.shown, std::vector<QString>{letter::kPassFailedMessage});
+  EXPECT_EQ(w.Page(), 0);
+  EXPECT_TRUE(w.dialog.answers.empty());
+  // No PDF dialog after a failed Word save.
+  EXPECT_EQ(w.dialog.offered.size(), c.pdfFails ? 2u : 1u);
+  EXPECT_EQ(QFileInfo::exists(docx), c.pdfFails);
+  if (c.pdfFails) EXPECT_TRUE(rel::DocxText(docx).contains(QStringLiteral("Acme Widgets")));
+  EXPECT_EQ(QDir(good).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            c.pdfFails ? QStringList{QStringLiteral("letter.docx")} : QStringList{});
+  if (!target.keep.isEmpty()) {
+    QFile kept(target.path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), target.keep);
+  } else if (c.refusal != Refusal::PathIsAFolder) {
+    EXPECT_FALSE(QFileInfo::exists(target.path)) << "a file was written at the refused place";
+  } else {
+    EXPECT_TRUE(QFileInfo(target.path).isDir());
+    EXPECT_TRUE(QDir(target.path).isEmpty());
+  }
+  EXPECT_EQ(rel::OpenComponents(w.Engine().pipeName), 0) << "the document was left open";
+  Unmake(target, base.path());
+
+  // The next pass works.
+  w.messages.shown.clear();
+  const QString next = base.filePath(QStringLiteral("next"));
+  QDir().mkpath(next);
+  w.dialog.answers = {Answer{next + QStringLiteral("/letter.docx")}, Answer{next + QStringLiteral("/letter.pdf")}};
+  w.Create();
+  EXPECT_TRUE(w.messages.shown.empty());
+  EXPECT_EQ(w.Page(), 1);
+  EXPECT_TRUE(rel::DocxText(next + QStringLiteral("/letter.docx")).contains(QStringLiteral("Acme Widgets")));
+  EXPECT_TRUE(rel::PdfText(next + QStringLiteral("/letter.pdf")).contains(QStringLiteral("Acme Widgets")));
+  EXPECT_EQ(rel::OpenComponents(w.Engine().pipeName), 0);
+  w.BackToForm();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, RefusedSave,
+    ::testing::Values(Case{"NotWritableFolderForTheWordDocument", Refusal::NotWritableFolder, false},
+                      Case{"NotWritableFolderForThePdf", Refusal::NotWritableFolder, true},
+                      Case{"VanishedFolderForTheWordDocument", Refusal::VanishedFolder, false},
+                      Case{"VanishedFolderForThePdf", Refusal::VanishedFolder, true},
+                      Case{"PathIsAFolderForTheWordDocument", Refusal::PathIsAFolder, false},
+                      Case{"PathIsAFolderForThePdf", Refusal::PathIsAFolder, true},
+                      Case{"ReadOnlyWordDocument", Refusal::ReadOnlyFile, false},
+                      Case{"ReadOnlyPdf", Refusal::ReadOnlyFile, true},
+                      Case{"FullDiskForTheWordDocument", Refusal::FullDisk, false},
+                      Case{"FullDiskForThePdf", Refusal::FullDisk, true}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,89 @@
+// A second UNO client on an engine's pipe, for looking at what the engine
+// holds without going through the program's own layer.
+
+#include "Reliability.h"
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <rtl/ustring.hxx>
+
+#include <stdlib.h>
+
+namespace rel {
+
+namespace css = com::sun::star;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+namespace {
+
+QString ToQ(const rtl::OUString& s) { return QString(reinterpret_cast<const QChar*>(s.getStr()), s.getLength()); }
+
+Reference<css::frame::XDesktop2> Connect(const QString& pipeName) {
+  static Reference<css::uno::XComponentContext>* local = [] {
+    setenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" SCRIVONA_LO_PROGRAM_DIR "/fundamentalrc", 0);
+    return new Reference<css::uno::XComponentContext>(cppu::defaultBootstrap_InitialComponentContext());
+  }();
+  const auto resolver = css::bridge::UnoUrlResolver::create(*local);
+  const QString url = QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipeName);
+  const Reference<css::uno::XComponentContext> remote(
+      resolver->resolve(rtl::OUString(reinterpret_cast<const sal_Unicode*>(url.utf16()), url.size())),
+      UNO_QUERY_THROW);
+  return css::frame::Desktop::create(remote);
+}
+
+template <typename F>
+void EachComponent(const QString& pipeName, F&& f) {
+  const auto components = Connect(pipeName)->getComponents()->createEnumeration();
+  while (components->hasMoreElements()) f(components->nextElement());
+}
+
+}  // namespace
+
+int OpenComponents(const QString& pipeName) {
+  try {
+    int count = 0;
+    EachComponent(pipeName, [&](const css::uno::Any&) { ++count; });
+    return count;
+  } catch (const css::uno::Exception& e) {
+    ADD_FAILURE() << "the engine's pipe: " << ToQ(e.Message).toStdString();
+    return -1;
+  }
+}
+
+std::vector<QStringList> OpenDocumentArguments(const QString& pipeName) {
+  std::vector<QStringList> all;
+  try {
+    EachComponent(pipeName, [&](const css::uno::Any& element) {
+      const Reference<css::frame::XModel> model(element, UNO_QUERY);
+      if (!model.is()) return;
+      QStringList arguments;
+      for (const css::beans::PropertyValue& p : model->getArgs()) {
+        QString value;
+        sal_Int32 number = 0;
+        rtl::OUString text;
+        bool flag = false;
+        if (p.Value >>= text) value = ToQ(text);
+        else if (p.Value >>= flag) value = flag ? QStringLiteral("true") : QStringLiteral("false");
+        else if (p.Value >>= number) value = QString::number(number);
+        else value = QStringLiteral("(") + ToQ(p.Value.getValueTypeName()) + u')';
+        arguments << ToQ(p.Name) + u'=' + value;
+      }
+      all.push_back(arguments);
+    });
+  } catch (const css::uno::Exception& e) {
+    ADD_FAILURE() << "the engine's pipe: " << ToQ(e.Message).toStdString();
+  }
+  return all;
+}
+
+}  // namespace rel
