@@ -28,7 +28,8 @@ bool ActionDialog::Execute() {
   answers.pop_front();
   if (answer.before) answer.before();
   if (!answer.path) return false;
-  fileName_ = *answer.path;
+  fileName_ = answer.path->isEmpty() && !suggestionFolder.isEmpty() ? suggestionFolder + u'/' + fileName_
+                                                                     : *answer.path;
   return true;
 }
 

@@ -43,6 +43,9 @@ class ActionDialog : public letter::SaveDialog {
   std::deque<Answer> answers;
   std::vector<QString> offered;  // DefaultExt of each dialog run
   std::vector<QString> suggested;  // FileName of each dialog run, as offered
+  // When set, an answer with an empty path confirms the suggested name in
+  // this folder.
+  QString suggestionFolder;
 
   QString DefaultExt() const override { return defaultExt_; }
   void SetDefaultExt(const QString& extension) override { defaultExt_ = extension; }

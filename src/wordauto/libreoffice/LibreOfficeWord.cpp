@@ -19,6 +19,7 @@
 #include "EngineProcess.h"
 #include "Watchdog.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -556,7 +557,9 @@ QString RangeImpl::Text() {
 // Each CR LF, lone CR and lone LF becomes one paragraph mark "\r": Writer
 // makes a paragraph of CR but a line break of LF. The other control
 // characters but tab are left out: Writer refuses a whole text that holds
-// one (it inserts nothing and says nothing). A lone surrogate becomes U+FFFD.
+// one (it inserts nothing and says nothing). So are U+FFFE and U+FFFF, which
+// no XML file can hold (the Word format would carry them as "_xfffe_"
+// escapes). A lone surrogate becomes U+FFFD.
 QString ParagraphMarks(const QString& text) {
   QString marked;
   marked.reserve(text.size());
@@ -567,7 +570,7 @@ QString ParagraphMarks(const QString& text) {
       if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
     } else if (c == u'\n') {
       marked += u'\r';
-    } else if (c.unicode() >= 0x20 || c == u'\t') {
+    } else if ((c.unicode() >= 0x20 && c.unicode() < 0xfffe) || c == u'\t') {
       marked += c;
     }
   }
@@ -843,8 +846,16 @@ void DocumentImpl::SaveAs(const OleVariant& FileName, const OleVariant& FileForm
       throw WordError(QStringLiteral("Document.SaveAs: the file format %1 is not offered")
                           .arg(FileFormat.Describe()));
     }
-    const QString url =
-        QUrl::fromLocalFile(QFileInfo(FileName.ToText()).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    // A lone surrogate can't be a file name's character: the URL would carry
+    // it as bytes that are no UTF-8, a name that no program can show or
+    // address again. It becomes U+FFFD, as in the text.
+    const QFileInfo file(WholePairs(FileName.ToText()));
+    // The engine makes missing folders on its way to the file; a folder that
+    // is gone (removed after the user chose it) is a failure instead, as it
+    // is for any word processor.
+    if (!file.absoluteDir().exists())
+      throw WordError(QStringLiteral("Document.SaveAs: the folder %1 does not exist").arg(file.absolutePath()));
+    const QString url = QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded);
     // A copy is written; the document stays as it was, attached to no file.
     const Reference<css::frame::XStorable> storable(component_, UNO_QUERY_THROW);
     const css::beans::PropertyValue values[] = {Property("FilterName", Any(ToOU(filter))),

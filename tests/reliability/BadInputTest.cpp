@@ -1,0 +1,192 @@
+// Input that a word processor or a file format may choke on, each row
+// through a real pass to a Word document and a PDF, and each file read back
+// by its own reader (the Word document's XML, pdftotext). A character the
+// Word format can't store is left out and the rest kept. The rows share one
+// engine.
+
+#include "Reliability.h"
+
+#include "CoverLetter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace {
+
+using rel::Answer;
+using rel::FormValues;
+
+struct Row {
+  const char* name;
+  FormValues values;
+  QStringList inDocx;  // texts the Word document must hold, each in one paragraph or across
+  QStringList inPdf;   // texts the PDF's text must hold
+  QStringList notInDocx;
+  int minPages = 1;
+};
+
+void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
+
+FormValues Plain() {
+  return {QStringLiteral("Jane Doe"), QStringLiteral("12 High Street"), QStringLiteral("555-0100"),
+          QStringLiteral("Mr. Smith"), QStringLiteral("Acme Widgets"), QStringLiteral("1 Main Road"),
+          QStringLiteral("555-0199"), QStringLiteral("I would like to apply.")};
+}
+
+QString U(const char16_t* s) { return QString::fromUtf16(s); }
+
+FormValues EveryField(const QString& value) {
+  return {value, value, value, value, value, value, value, value};
+}
+
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  {
+    // Control characters and NUL: Writer refuses them, the Word format can't
+    // hold them; they are left out, the rest kept. Tab stays.
+    QString v = QStringLiteral("Ctl");
+    for (char16_t c : {0x00, 0x01, 0x07, 0x08, 0x0b, 0x0c, 0x1b, 0x1f}) v += QChar(c);
+    v += QStringLiteral("End\tTab");
+    FormValues fields = EveryField(v);
+    fields.eName = QStringLiteral("Jane Doe");
+    rows.push_back({"ControlCharactersAndNulInEveryFieldButTheName", fields,
+                    {QStringLiteral("CtlEnd\tTab")}, {QStringLiteral("CtlEnd")}, {}});
+    // In the name they go into the suggested file name too.
+    rows.push_back({"ControlCharactersAndNulInTheName", EveryField(v), {QStringLiteral("CtlEnd\tTab")},
+                    {QStringLiteral("CtlEnd")}, {}});
+  }
+  rows.push_back({"NoncharactersTheXmlCantHold", EveryField(U(u"Non\uFFFEchar\uFFFFacters")),
+                  {QStringLiteral("Noncharacters")}, {QStringLiteral("Noncharacters")}, {}});
+  rows.push_back({"LoneSurrogates",
+                  EveryField(QStringLiteral("Lone") + QChar(0xD800) + QStringLiteral("High") + QChar(0xDC00) + QStringLiteral("Low")),
+                  {U(u"Lone\uFFFDHigh\uFFFDLow")}, {QStringLiteral("Lone")}, {}});
+  {
+    FormValues v = Plain();
+    v.eName = U(u"Jane \U0001F600 Doe");
+    v.Memo = U(u"Thanks \U0001F44D\U0001F3FD and \u2764\uFE0F.");
+    rows.push_back({"Emoji", v, {U(u"Jane \U0001F600 Doe"), U(u"Thanks \U0001F44D\U0001F3FD and \u2764\uFE0F.")},
+                    {QStringLiteral("Jane")}, {}});
+  }
+  {
+    FormValues v = Plain();
+    v.eName = U(u"\u05D3\u05E0\u05D4 \u05DB\u05D4\u05DF");
+    v.eBusinessName = U(u"\u0634\u0631\u0643\u0629 \u0627\u0644\u0623\u0645\u0644");
+    v.Memo = U(u"\u0623\u0648\u062F \u0627\u0644\u062A\u0642\u062F\u0645 (apply) \u05DC\u05DE\u05E9\u05E8\u05D4.");
+    rows.push_back({"RightToLeft", v, {v.eName, v.eBusinessName, v.Memo}, {QStringLiteral("apply")}, {}});
+  }
+  {
+    FormValues v = Plain();
+    v.eName = U(u"\u5C71\u7530\u592A\u90CE");
+    v.eBusinessAddress = U(u"\u6771\u4EAC\u90FD\u5343\u4EE3\u7530\u533A 1-1");
+    v.Memo = U(u"\u5FA1\u793E\u306E\u6C42\u4EBA\u306B\u5FDC\u52DF\u3044\u305F\u3057\u307E\u3059\u3002\uD55C\uAD6D\uC5B4");
+    rows.push_back({"Cjk", v, {v.eName, v.eBusinessAddress, v.Memo}, {QStringLiteral("1-1")}, {}});
+  }
+  {
+    FormValues v = Plain();
+    v.eAddress = QStringLiteral(" \t  \t ");
+    v.eEmployerName = QStringLiteral("\t\t");
+    rows.push_back({"OnlySpacesAndTabs", v, {QStringLiteral("Jane Doe"), QStringLiteral("Acme Widgets")},
+                    {QStringLiteral("Acme Widgets")}, {}});
+  }
+  {
+    FormValues v = Plain();
+    QString body;
+    for (int i = 0; body.size() < 1024 * 1024; ++i)
+      body += QStringLiteral("Paragraph %1 of a long letter: ").arg(i) + QString(960, u'w') + u'\n';
+    body += QStringLiteral("The very last words.");
+    v.Memo = body;
+    rows.push_back({"OneMegabyteBody", v, {QStringLiteral("Paragraph 0 of"), QStringLiteral("The very last words.")},
+                    {QStringLiteral("The very last words.")}, {}, 100});
+  }
+  {
+    FormValues v = Plain();
+    QStringList lines;
+    for (int i = 0; i < 10000; ++i) lines << QStringLiteral("Line %1").arg(i);
+    v.Memo = lines.join(u'\n');
+    rows.push_back({"TenThousandLines", v, {QStringLiteral("Line 0\nLine 1\n"), QStringLiteral("\nLine 9999\n")},
+                    {QStringLiteral("Line 9999")}, {}, 100});
+  }
+  {
+    FormValues v = Plain();
+    v.eName = QStringLiteral("A/B\\C:D*E?F\"G<H>I|J#K%L");
+    rows.push_back({"SenderNameWithFileNameCharacters", v, {v.eName, v.eName + u'.'}, {QStringLiteral("J#K%L")}, {}});
+  }
+  return rows;
+}
+
+class BadInput : public ::testing::TestWithParam<Row> {};
+
+TEST_P(BadInput, ACorrectLetterInTheChosenFolderOrTheOneMessage) {
+  const Row row = GetParam();
+  QTemporaryDir base(QDir::tempPath() + QStringLiteral("/input-XXXXXX"));
+  const QString folder = base.filePath(QStringLiteral("chosen"));
+  QDir().mkpath(folder);
+
+  rel::EngineWindow& w = rel::SharedWindow();
+  w.messages.shown.clear();
+  w.dialog.offered.clear();
+  w.dialog.suggested.clear();
+  w.BackToForm();
+  w.Fill(row.values);
+  const rel::FormValues typed = w.Values();
+  w.SetChecks(true, true);
+  // The user keeps the suggested name and picks the folder.
+  w.dialog.answers = {Answer{QString()}, Answer{QString()}};
+  w.dialog.suggestionFolder = folder;
+  w.Create();
+  w.dialog.suggestionFolder.clear();
+
+  if (!w.messages.shown.empty()) {
+    // The one message is a sound answer too, with the form kept and nothing
+    // written anywhere.
+    EXPECT_EQ(w.messages.shown, std::vector<QString>{letter::kPassFailedMessage});
+    EXPECT_EQ(w.Page(), 0);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_EQ(QDir(base.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList{QStringLiteral("chosen")});
+    EXPECT_EQ(rel::OpenComponents(w.Engine().pipeName), 0);
+    const rel::FormValues after = w.Values();
+    EXPECT_EQ(after.eName, typed.eName);
+    EXPECT_EQ(after.Memo, typed.Memo);
+    return;
+  }
+  ASSERT_EQ(w.dialog.offered.size(), 2u);
+  EXPECT_EQ(w.Page(), 1);
+  // Each file in the chosen folder, named as suggested, nowhere else.
+  // The name as the file system holds it (a lone surrogate can only be
+  // U+FFFD there).
+  const QString stem =
+      QFile::decodeName(QFile::encodeName(QString(typed.eName).replace(u'/', u'-') + QStringLiteral(" cover letter")));
+  const QString suggested = QString(typed.eName).replace(u'/', u'-') + QStringLiteral(" cover letter");
+  EXPECT_EQ(w.dialog.suggested, (std::vector<QString>{suggested, suggested}));
+  QStringList expected{stem + QStringLiteral(".docx"), stem + QStringLiteral(".pdf")};
+  expected.sort();
+  EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name), expected);
+  EXPECT_EQ(QDir(base.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+            QStringList{QStringLiteral("chosen")});
+
+  const QString docxText = rel::DocxText(folder + u'/' + stem + QStringLiteral(".docx"));
+  const QString pdfText = rel::PdfText(folder + u'/' + stem + QStringLiteral(".pdf"));
+  for (const QString& text : row.inDocx) EXPECT_TRUE(docxText.contains(text)) << text.toStdString() << "\nin\n" << docxText.left(2000).toStdString();
+  for (const QString& text : row.inPdf) EXPECT_TRUE(pdfText.contains(text)) << text.toStdString() << "\nin\n" << pdfText.left(2000).toStdString();
+  EXPECT_GE(rel::PdfPages(folder + u'/' + stem + QStringLiteral(".pdf")), row.minPages);
+  // The closing is there after whatever came before it.
+  EXPECT_TRUE(docxText.contains(QStringLiteral("Sincerely,\n(Signature)\n")));
+  EXPECT_TRUE(docxText.endsWith(QStringLiteral("Enclosure Resume.")) || docxText.contains(QStringLiteral("Enclosure Resume.\n")));
+  EXPECT_EQ(rel::OpenComponents(w.Engine().pipeName), 0);
+
+  // The form still holds what was typed.
+  w.BackToForm();
+  const rel::FormValues after = w.Values();
+  EXPECT_EQ(after.eName, typed.eName);
+  EXPECT_EQ(after.Memo, typed.Memo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, BadInput, ::testing::ValuesIn(Rows()),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+}  // namespace
