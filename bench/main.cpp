@@ -530,7 +530,6 @@ int main(int argc, char* argv[]) {
   const QString limitPdf = QDir(limitFolder).filePath("letter.pdf");
 
   QJsonObject json;
-  std::vector<Figure> figures;
   QStringList table;
   auto row = [&](const QString& label, const Stats& s, const QString& extra = {}) {
     table << QStringLiteral("%1 %2 %3 %4 %5  %6")
