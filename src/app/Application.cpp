@@ -6,7 +6,13 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QSocketNotifier>
 
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <exception>
 
 namespace app {
@@ -42,6 +48,48 @@ QIcon MainIcon() {
   return icon;
 }
 
+namespace {
+
+int gSignalWrite = -1;
+
+void OnEndSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(gSignalWrite, &byte, 1);
+  errno = saved;
+}
+
+}  // namespace
+
+// SIGTERM (the session ends) and SIGINT (Ctrl+C in a terminal) end the
+// program as closing its window does: the handler only writes to a pipe, and
+// the message loop closes the windows, so that Word is told to quit and the
+// exit code is 0. A second signal, once the first is being handled, has its
+// default effect, for an end that hangs.
+void EndOnSignals(QObject* parent) {
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return;
+  gSignalWrite = pair[1];
+  auto* notifier = new QSocketNotifier(pair[0], QSocketNotifier::Read, parent);
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, fd = pair[0]] {
+    char byte;
+    [[maybe_unused]] const ssize_t got = read(fd, &byte, 1);
+    notifier->setEnabled(false);
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
+    QApplication::closeAllWindows();
+    // Also out of a modal box or dialog that is open: every event loop
+    // returns, and one opened later returns at once.
+    QCoreApplication::exit(0);
+  });
+  struct sigaction action {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
 int Run(Application& application) {
   // The caption of the program's boxes is set by each box; the application
   // display name stays unset, since Qt would append it to every window title.
@@ -53,6 +101,7 @@ int Run(Application& application) {
   LoadTahoma();
 
   StyleManager::TrySetStyle(kStyleName, true);
+  EndOnSignals(&application);
 
   {
     TFMain window;
