@@ -3,9 +3,11 @@
 #include "WordError.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QUrl>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -49,6 +51,29 @@ bool IsOurFolderName(const QString& name) {
 }
 
 }  // namespace
+
+QString InstallationUrl(const QString& userInstallation) {
+  return QUrl::fromLocalFile(userInstallation).toString(QUrl::FullyEncoded);
+}
+
+void RemovePipes(const QString& userInstallationUrl, const QString& pipeName) {
+  // The engine names the second pipe "SingleOfficeIPC_" and the MD5 of the
+  // profile URL's UTF-16 text, each byte in hex without a leading zero.
+  const QByteArray digest = QCryptographicHash::hash(
+      QByteArray(reinterpret_cast<const char*>(userInstallationUrl.utf16()), userInstallationUrl.size() * 2),
+      QCryptographicHash::Md5);
+  QString hash;
+  for (const char byte : digest) hash += QString::number(static_cast<unsigned char>(byte), 16);
+  QStringList names{QStringLiteral("SingleOfficeIPC_") + hash};
+  if (!pipeName.isEmpty()) names << pipeName;
+  for (const char* folder : {"/tmp", "/var/tmp"}) {
+    for (const QString& name : names) {
+      const QByteArray path = QByteArray(folder) + "/OSL_PIPE_" + QByteArray::number(getuid()) + '_' + QFile::encodeName(name);
+      struct stat st {};
+      if (lstat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == getuid()) unlink(path.constData());
+    }
+  }
+}
 
 QString RandomName() {
   quint32 words[4];
@@ -125,7 +150,16 @@ void RemoveStaleProfiles() {
       if (errno == ENOENT && (!draft || time(nullptr) - st.st_mtime > 60)) QDir(root).removeRecursively();
       continue;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) QDir(root).removeRecursively();
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      // Its engine died with the run (it was the run's child): its pipes go
+      // with the folder.
+      if (!draft) {
+        QFile pipe(root + u'/' + QLatin1String(kPipeFileName));
+        const QString pipeName = pipe.open(QIODevice::ReadOnly) ? QString::fromLatin1(pipe.readAll()) : QString();
+        RemovePipes(InstallationUrl(root + QStringLiteral("/user")), pipeName);
+      }
+      QDir(root).removeRecursively();
+    }
     close(fd);
   }
 }

@@ -41,9 +41,21 @@ class Profile {
 };
 
 inline constexpr const char* kLockFileName = "instance.lock";
+// The name of the engine's pipe, kept in the folder for the sweep.
+inline constexpr const char* kPipeFileName = "pipe";
 
 // Removes the folders of dead runs from the temporary folder.
 void RemoveStaleProfiles();
+
+// The engine's profile folder as the URL its start option gives it.
+QString InstallationUrl(const QString& userInstallation);
+
+// The engine leaves its two pipes (Unix sockets in /tmp) behind when it is
+// killed: the one it accepts on, and the one its instances of the same
+// profile find each other by, named after the profile's URL. Once the engine
+// has ended, this removes the two of this profile and pipe name (pipeName may
+// be empty), when they are sockets of this user.
+void RemovePipes(const QString& userInstallationUrl, const QString& pipeName);
 
 // A random name of 128 bits, as 32 hex digits.
 QString RandomName();

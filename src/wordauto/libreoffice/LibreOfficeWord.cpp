@@ -20,6 +20,7 @@
 #include "Watchdog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -210,8 +211,7 @@ QStringList Session::Arguments() const {
       QStringLiteral("--norestore"),
       QStringLiteral("--nodefault"),
       QStringLiteral("--nolockcheck"),
-      QStringLiteral("-env:UserInstallation=") +
-          QUrl::fromLocalFile(profile_->UserInstallation()).toString(QUrl::FullyEncoded),
+      QStringLiteral("-env:UserInstallation=") + InstallationUrl(profile_->UserInstallation()),
       QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipeName_),
   };
 }
@@ -231,6 +231,10 @@ void Session::Start() {
     RemoveStaleProfiles();
     profile_ = Profile::Create();
     pipeName_ = QStringLiteral("scrivona-") + RandomName();
+    {
+      QFile pipe(profile_->Root() + u'/' + QLatin1String(kPipeFileName));
+      if (pipe.open(QIODevice::WriteOnly)) pipe.write(pipeName_.toLatin1());
+    }
     const int startMs = gStartMs.load();
     const QStringList arguments = Arguments();
     const OUString url = ToOU(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipeName_));
@@ -930,6 +934,7 @@ void Session::End() {
   if (!told || watchdog_.Fired() || !process_.WaitFor(gQuitMs.load())) process_.Kill();
   desktop_.clear();
   context_.clear();
+  if (profile_ && !process_.Running()) RemovePipes(InstallationUrl(profile_->UserInstallation()), pipeName_);
   profile_.reset();
 }
 
