@@ -167,6 +167,7 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasAndACleanEnd) {
   }
   EXPECT_TRUE(rel::EngineProcesses().isEmpty());
   EXPECT_TRUE(rel::ProfileFolders().isEmpty()) << rel::ProfileFolders().join(u' ').toStdString();
+  EXPECT_FALSE(rel::PipeLeft(engine.pipeName));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -204,6 +205,10 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::millisecond
 }
 
 QList<pid_t> EngineProcesses() { return enginetest::ProcessesMentioning(RunFolder()); }
+bool PipeLeft(const QString& pipeName) {
+  return QFileInfo::exists(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(pipeName));
+}
+
 QStringList ProfileFolders() { return enginetest::ProfileFolders(RunFolder()); }
 
 }  // namespace rel

@@ -129,6 +129,8 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::millisecond
 // The processes of this run's engines that are still alive, and its private
 // profile folders.
 QList<pid_t> EngineProcesses();
+// Whether the engine's pipe (a Unix socket in /tmp) is still there.
+bool PipeLeft(const QString& pipeName);
 QStringList ProfileFolders();
 
 }  // namespace rel

@@ -1,0 +1,135 @@
+// The program's own binary, offscreen, ended by a signal: SIGTERM or SIGINT
+// end it as closing its window does, after the engine died too; SIGKILL
+// leaves no engine behind, and its private profile goes at the next start.
+// Each run has a temporary folder of its own, so what is left is its own.
+
+#include "Reliability.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <signal.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QString ProgramPath() {
+  return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/scrivona");
+}
+
+// The program running with its window up and its engine answering.
+class ProgramRun {
+ public:
+  explicit ProgramRun(const QString& temp) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TMPDIR"), temp);
+    process.setProcessEnvironment(environment);
+    process.start(ProgramPath(), {});
+    if (!process.waitForStarted()) {
+      ADD_FAILURE() << "the program did not start";
+      return;
+    }
+    // The engine is the program's child; its pipe shows that it accepts, and
+    // the program connects right after.
+    const bool up = rel::Eventually(
+        [&] {
+          for (pid_t pid : enginetest::ProcessesMentioning(temp)) {
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (!cmdline.open(QIODevice::ReadOnly)) continue;
+            const QByteArray arguments = cmdline.readAll();
+            const qsizetype at = arguments.indexOf("pipe,name=");
+            if (at < 0) continue;
+            const QString name = QString::fromLatin1(arguments.mid(at + 10, arguments.indexOf(';', at) - at - 10));
+            if (QFileInfo::exists(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(name))) {
+              engine = pid;
+              pipeName = name;
+              return true;
+            }
+          }
+          return false;
+        },
+        60s);
+    if (!up) ADD_FAILURE() << "no engine answered: " << process.readAllStandardError().toStdString();
+    // The window is shown once the version was read; a second client on the
+    // pipe answers once the engine does.
+    if (up) rel::OpenComponents(pipeName);
+    std::this_thread::sleep_for(1s);
+  }
+  ~ProgramRun() {
+    if (process.state() != QProcess::NotRunning) {
+      process.kill();
+      process.waitForFinished();
+    }
+  }
+
+  QProcess process;
+  pid_t engine = 0;
+  QString pipeName;
+};
+
+struct Ending {
+  const char* name;
+  int signal;
+  bool engineKilledFirst;
+};
+
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
+
+class ProgramSignal : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(ProgramSignal, EndsAsWhenItsWindowIsClosed) {
+  const Ending ending = GetParam();
+  QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/program-XXXXXX"));
+  ProgramRun run(temp.path());
+  ASSERT_GT(run.engine, 0);
+  if (ending.engineKilledFirst) {
+    ASSERT_EQ(kill(run.engine, SIGKILL), 0);
+    ASSERT_TRUE(enginetest::GoneWithin(run.engine, 5s));
+  }
+  ASSERT_EQ(kill(static_cast<pid_t>(run.process.processId()), ending.signal), 0);
+  ASSERT_TRUE(run.process.waitForFinished(30000)) << "the program did not end";
+  EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << "it ended by the signal itself";
+  EXPECT_EQ(run.process.exitCode(), 0);
+  EXPECT_FALSE(enginetest::Alive(run.engine));
+  EXPECT_TRUE(enginetest::ProcessesMentioning(temp.path()).isEmpty());
+  EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty()) << enginetest::ProfileFolders(temp.path()).join(u' ').toStdString();
+  // The engine's own pipes are gone with it.
+  EXPECT_FALSE(rel::PipeLeft(run.pipeName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ProgramSignal,
+                         ::testing::Values(Ending{"Sigterm", SIGTERM, false}, Ending{"Sigint", SIGINT, false},
+                                           Ending{"SigtermAfterTheEngineDied", SIGTERM, true}),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+TEST(ProgramKilled, LeavesNoEngineAndItsProfileGoesAtTheNextStart) {
+  QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/program-XXXXXX"));
+  QStringList stale;
+  QString stalePipe;
+  {
+    ProgramRun run(temp.path());
+    ASSERT_GT(run.engine, 0);
+    stalePipe = run.pipeName;
+    stale = enginetest::ProfileFolders(temp.path());
+    ASSERT_EQ(stale.size(), 1);
+    run.process.kill();
+    ASSERT_TRUE(run.process.waitForFinished(10000));
+    EXPECT_TRUE(enginetest::GoneWithin(run.engine, 5s)) << "the engine outlived the program";
+    EXPECT_TRUE(enginetest::ProcessesMentioning(temp.path()).isEmpty());
+  }
+  ProgramRun next(temp.path());
+  ASSERT_GT(next.engine, 0);
+  const QStringList now = enginetest::ProfileFolders(temp.path());
+  EXPECT_EQ(now.size(), 1);
+  EXPECT_FALSE(now.contains(stale.front())) << "the dead run's profile is still there";
+  EXPECT_FALSE(rel::PipeLeft(stalePipe)) << "the dead run's pipe is still there";
+  kill(static_cast<pid_t>(next.process.processId()), SIGTERM);
+  EXPECT_TRUE(next.process.waitForFinished(30000));
+  EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty());
+}
+
+}  // namespace
