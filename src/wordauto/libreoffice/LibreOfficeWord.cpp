@@ -39,6 +39,7 @@
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
@@ -216,6 +217,27 @@ QStringList Session::Arguments() const {
   };
 }
 
+// The new profile starts with macros switched off: the engine runs none, of
+// a document or of its own profile.
+// (The engine keeps its settings in the folder "user" of the installation.)
+void SeedProfile(const QString& userInstallation) {
+  const QString settings = userInstallation + QStringLiteral("/user");
+  QDir().mkpath(settings);
+  QFile file(settings + QStringLiteral("/registrymodifications.xcu"));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    throw WordError(QStringLiteral("Can't prepare the private profile in %1").arg(settings));
+  file.write(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+      "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+      "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">"
+      "<prop oor:name=\"DisableMacrosExecution\" oor:op=\"fuse\"><value>true</value></prop></item>\n"
+      "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">"
+      "<prop oor:name=\"MacroSecurityLevel\" oor:op=\"fuse\"><value>3</value></prop></item>\n"
+      "</oor:items>\n");
+}
+
 void Session::Start() {
   // The engine itself, not its launcher: `soffice` is a script that runs
   // oosplash, which runs soffice.bin. Only the process that really runs can
@@ -250,6 +272,7 @@ void Session::Start() {
     const QString lateText =
         QStringLiteral("LibreOffice did not answer within %1 s of its start").arg(startMs / 1000.0);
 
+    SeedProfile(profile_->UserInstallation());
     process_.Start(program, arguments);
     const auto resolver = css::bridge::UnoUrlResolver::create(LocalContext());
     int restarts = 0;
@@ -950,8 +973,11 @@ class DocumentsImpl : public wordauto::Documents {
                       {"Visible", &Visible}},
                      "Documents.Add");
       const Reference<css::frame::XComponentLoader> loader(session_->Desktop(), UNO_QUERY_THROW);
-      const css::beans::PropertyValue hidden = Property("Hidden", Any(true));
-      const Sequence<css::beans::PropertyValue> properties(&hidden, 1);
+      // Hidden, and no macro runs in it, whatever a template might bring.
+      const css::beans::PropertyValue values[] = {
+          Property("Hidden", Any(true)),
+          Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE))};
+      const Sequence<css::beans::PropertyValue> properties(values, 2);
       const Reference<css::lang::XComponent> component =
           loader->loadComponentFromURL("private:factory/swriter", "_blank", 0, properties);
       if (!component.is()) throw WordError(QStringLiteral("Documents.Add: the word processor made no document"));
