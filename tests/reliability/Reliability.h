@@ -123,6 +123,9 @@ int OpenComponents(const QString& pipeName);
 // The load arguments of each open document, as "Name=Value" texts.
 std::vector<QStringList> OpenDocumentArguments(const QString& pipeName);
 
+// A setting of the engine's configuration ("true", "3").
+QString ConfigValue(const QString& pipeName, const QString& node, const QString& name);
+
 // Waits for a condition, up to a bound.
 bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds bound);
 

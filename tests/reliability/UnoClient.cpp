@@ -3,7 +3,11 @@
 
 #include "Reliability.h"
 
+#include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
@@ -28,17 +32,22 @@ namespace {
 
 QString ToQ(const rtl::OUString& s) { return QString(reinterpret_cast<const QChar*>(s.getStr()), s.getLength()); }
 
-Reference<css::frame::XDesktop2> Connect(const QString& pipeName) {
+rtl::OUString ToOU(const QString& s) {
+  return rtl::OUString(reinterpret_cast<const sal_Unicode*>(s.utf16()), s.size());
+}
+
+Reference<css::uno::XComponentContext> Remote(const QString& pipeName) {
   static Reference<css::uno::XComponentContext>* local = [] {
     setenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" SCRIVONA_LO_PROGRAM_DIR "/fundamentalrc", 0);
     return new Reference<css::uno::XComponentContext>(cppu::defaultBootstrap_InitialComponentContext());
   }();
   const auto resolver = css::bridge::UnoUrlResolver::create(*local);
   const QString url = QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipeName);
-  const Reference<css::uno::XComponentContext> remote(
-      resolver->resolve(rtl::OUString(reinterpret_cast<const sal_Unicode*>(url.utf16()), url.size())),
-      UNO_QUERY_THROW);
-  return css::frame::Desktop::create(remote);
+  return Reference<css::uno::XComponentContext>(resolver->resolve(ToOU(url)), UNO_QUERY_THROW);
+}
+
+Reference<css::frame::XDesktop2> Connect(const QString& pipeName) {
+  return css::frame::Desktop::create(Remote(pipeName));
 }
 
 template <typename F>
@@ -84,6 +93,29 @@ std::vector<QStringList> OpenDocumentArguments(const QString& pipeName) {
     ADD_FAILURE() << "the engine's pipe: " << ToQ(e.Message).toStdString();
   }
   return all;
+}
+
+QString ConfigValue(const QString& pipeName, const QString& node, const QString& name) {
+  try {
+    const auto provider = css::configuration::theDefaultProvider::get(Remote(pipeName));
+    css::beans::NamedValue path;
+    path.Name = "nodepath";
+    path.Value <<= ToOU(node);
+    const css::uno::Any argument(path);
+    const css::uno::Sequence<css::uno::Any> arguments(&argument, 1);
+    const Reference<css::container::XNameAccess> access(
+        provider->createInstanceWithArguments("com.sun.star.configuration.ConfigurationAccess", arguments),
+        UNO_QUERY_THROW);
+    const css::uno::Any value = access->getByName(ToOU(name));
+    bool flag = false;
+    sal_Int32 number = 0;
+    if (value >>= flag) return flag ? QStringLiteral("true") : QStringLiteral("false");
+    if (value >>= number) return QString::number(number);
+    return QStringLiteral("(") + ToQ(value.getValueTypeName()) + u')';
+  } catch (const css::uno::Exception& e) {
+    ADD_FAILURE() << "the engine's configuration: " << ToQ(e.Message).toStdString();
+    return {};
+  }
 }
 
 }  // namespace rel
