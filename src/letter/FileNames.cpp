@@ -5,6 +5,9 @@ namespace letter {
 QString SuggestedFileName(const QString& senderName) {
   QString name = senderName + QStringLiteral(" cover letter");
   name.replace(u'/', u'-');
+  // The save dialog takes a double quote for the start or end of one of
+  // several names, and would save under a part of the name it shows.
+  name.replace(u'"', u'\'');
   return name;
 }
 

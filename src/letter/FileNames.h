@@ -7,7 +7,8 @@
 namespace letter {
 
 // The sender's name followed by " cover letter", as a file name: a '/' in the
-// name would point into another folder, so each one becomes '-'. Nothing else
+// name would point into another folder, so each one becomes '-'; a '"' would
+// split the name in the save dialog, so each one becomes '\''. Nothing else
 // is changed, leading and trailing spaces included.
 QString SuggestedFileName(const QString& senderName);
 

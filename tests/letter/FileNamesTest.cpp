@@ -63,6 +63,7 @@ TEST(SuggestedFileName, IsTheSendersNameAsAFileName) {
       {u"AC/DC", u"AC-DC cover letter"},
       {u"../../etc/x", u"..-..-etc-x cover letter"},
       {u"Back\\slash", u"Back\\slash cover letter"},
+      {u"Jane \"JD\" Doe", u"Jane 'JD' Doe cover letter"},
   };
   for (const auto& [name, suggested] : cases)
     EXPECT_EQ(SuggestedFileName(QString::fromUtf16(name)), QString::fromUtf16(suggested));
