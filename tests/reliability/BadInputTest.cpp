@@ -7,6 +7,14 @@
 #include "Reliability.h"
 
 #include "CoverLetter.h"
+#include "Dialogs.h"
+#include "FileNames.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest/QTest>
 
 #include <QDir>
 #include <QFile>
@@ -160,8 +168,8 @@ TEST_P(BadInput, ACorrectLetterInTheChosenFolderOrTheOneMessage) {
   // The name as the file system holds it (a lone surrogate can only be
   // U+FFFD there).
   const QString stem =
-      QFile::decodeName(QFile::encodeName(QString(typed.eName).replace(u'/', u'-') + QStringLiteral(" cover letter")));
-  const QString suggested = QString(typed.eName).replace(u'/', u'-') + QStringLiteral(" cover letter");
+      QFile::decodeName(QFile::encodeName(letter::SuggestedFileName(typed.eName)));
+  const QString suggested = letter::SuggestedFileName(typed.eName);
   EXPECT_EQ(w.dialog.suggested, (std::vector<QString>{suggested, suggested}));
   QStringList expected{stem + QStringLiteral(".docx"), stem + QStringLiteral(".pdf")};
   expected.sort();
@@ -188,5 +196,47 @@ TEST_P(BadInput, ACorrectLetterInTheChosenFolderOrTheOneMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Input, BadInput, ::testing::ValuesIn(Rows()),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The program's own save dialog, offered the suggested name of a sender
+// whose name holds the characters other systems forbid in file names: the
+// user presses Enter, and the name is saved as it stands, in the folder
+// the dialog shows.
+TEST(InputDialog, ASuggestedNameWithFileNameCharactersIsSavedAsItStands) {
+  QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/dialog-XXXXXX"));
+  for (const QString sender :
+       {QStringLiteral("A/B\\C:D*E?F\"G<H>I|J#K%L"), QStringLiteral("*"), QStringLiteral("Jane [Doe] ?"),
+        QStringLiteral("Jane \"JD\" Doe")}) {
+    QWidget owner;
+    app::FileSaveDialog dialog(&owner);
+    dialog.Dialog().setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.SetDefaultExt(QStringLiteral(".docx"));
+    dialog.SetFilter(QStringLiteral("Microsoft Word document|.docx"));
+    const QString suggested = letter::SuggestedFileName(sender);
+    dialog.SetFileName(folder.filePath(suggested));
+    int ticks = 0;
+    bool stuck = false;
+    QTimer timer;
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (QApplication::activeModalWidget() != &dialog.Dialog()) return;
+      auto* edit = dialog.Dialog().findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (ticks++ == 0) {
+        QTest::keyClick(edit, Qt::Key_Return);
+      } else if (ticks > 20) {
+        stuck = true;
+        dialog.Dialog().reject();
+      }
+    });
+    timer.start();
+    const bool accepted = dialog.Execute();
+    EXPECT_FALSE(stuck) << sender.toStdString() << ": Enter did not save the suggested name";
+    EXPECT_TRUE(accepted) << sender.toStdString();
+    EXPECT_EQ(dialog.FileName(), folder.filePath(suggested + QStringLiteral(".docx")));
+  }
+}
 
 }  // namespace
