@@ -137,7 +137,7 @@ TEST_F(EngineLife, ReleasingTheApplicationWithoutQuitEndsTheEngine) {
 }
 
 TEST_F(EngineLife, AnEngineThatDoesNotAnswerInTimeIsAFailedStart) {
-  enginetest::ScopedBounds bounds({300, 60000, 10000});
+  enginetest::ScopedBounds bounds({20, 60000, 10000});  // far less than the engine needs to load
   try {
     wordauto::InstalledServer()();
     ADD_FAILURE() << "the start succeeded";

@@ -217,25 +217,69 @@ QStringList Session::Arguments() const {
   };
 }
 
+// What the installed engine says of itself, read from its own files: the
+// build id from program/versionrc and the product version from the shipped
+// configuration. Empty when a file can't be read.
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray EngineBuildId() {
+  for (const QByteArray& line : ReadFile(QStringLiteral(SCRIVONA_LO_PROGRAM_DIR "/versionrc")).split('\n'))
+    if (line.startsWith("buildid=")) return line.mid(8).trimmed();
+  return {};
+}
+
+QByteArray EngineProductVersion() {
+  const QByteArray registry =
+      ReadFile(QStringLiteral(SCRIVONA_LO_PROGRAM_DIR "/../share/registry/main.xcd"));
+  // The value, not the schema's declaration of the property (which has
+  // attributes after its name).
+  const qsizetype at = registry.indexOf("<prop oor:name=\"ooSetupVersion\">");
+  const qsizetype from = at < 0 ? -1 : registry.indexOf("<value>", at);
+  const qsizetype to = from < 0 ? -1 : registry.indexOf("</value>", from);
+  return to < 0 ? QByteArray() : registry.mid(from + 7, to - from - 7).trimmed();
+}
+
 // The new profile starts with macros switched off: the engine runs none, of
-// a document or of its own profile.
+// a document or of its own profile. It also spares the hidden engine two
+// pieces of start-up work it never needs: without user/extensions/buildid it
+// rebuilds its extension cache and restarts itself (exit code 81); without a
+// last product version in its settings it takes itself for an upgrade and
+// runs its graphics self-tests, seconds of CPU and a hundred megabytes, at
+// every start. A value that can't be read is left out, and the engine then
+// does that work as before.
 // (The engine keeps its settings in the folder "user" of the installation.)
 void SeedProfile(const QString& userInstallation) {
   const QString settings = userInstallation + QStringLiteral("/user");
   QDir().mkpath(settings);
-  QFile file(settings + QStringLiteral("/registrymodifications.xcu"));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-    throw WordError(QStringLiteral("Can't prepare the private profile in %1").arg(settings));
-  file.write(
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
-      "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-      "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">"
-      "<prop oor:name=\"DisableMacrosExecution\" oor:op=\"fuse\"><value>true</value></prop></item>\n"
-      "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">"
-      "<prop oor:name=\"MacroSecurityLevel\" oor:op=\"fuse\"><value>3</value></prop></item>\n"
-      "</oor:items>\n");
+  const auto create = [&settings](const QString& name, const QByteArray& contents) {
+    QFile file(settings + u'/' + name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(contents) != contents.size())
+      throw WordError(QStringLiteral("Can't prepare the private profile in %1").arg(settings));
+  };
+  const QByteArray buildId = EngineBuildId();
+  if (!buildId.isEmpty()) {
+    QDir().mkpath(settings + QStringLiteral("/extensions"));
+    create(QStringLiteral("extensions/buildid"), buildId);
+  }
+  const QByteArray version = EngineProductVersion();
+  const QByteArray lastVersion =
+      version.isEmpty() ? QByteArray()
+                        : "<item oor:path=\"/org.openoffice.Setup/Product\">"
+                          "<prop oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\"><value>" +
+                              version + "</value></prop></item>\n";
+  create(QStringLiteral("registrymodifications.xcu"),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+         "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+         "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">"
+         "<prop oor:name=\"DisableMacrosExecution\" oor:op=\"fuse\"><value>true</value></prop></item>\n"
+         "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">"
+         "<prop oor:name=\"MacroSecurityLevel\" oor:op=\"fuse\"><value>3</value></prop></item>\n" +
+             lastVersion + "</oor:items>\n");
 }
 
 void Session::Start() {
@@ -297,7 +341,9 @@ void Session::Start() {
         }
         throw WordError(QStringLiteral("LibreOffice ended at its start (exit status %1)").arg(*status));
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      // A short wait: with a prepared profile the engine answers within a few
+      // hundred milliseconds, and a longer poll would add most of one to it.
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     try {
       context_.set(remote, UNO_QUERY_THROW);
