@@ -27,7 +27,12 @@ class ProgramRun {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TMPDIR"), temp);
+    // Qt's own run-time folder elsewhere, so that the temporary folder holds
+    // only what the program and its engine leave.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     process.setProcessEnvironment(environment);
+    // A group of its own, as a terminal gives the program it runs.
+    process.setChildProcessModifier([] { setpgid(0, 0); });
     process.start(ProgramPath(), {});
     if (!process.waitForStarted()) {
       ADD_FAILURE() << "the program did not start";
@@ -66,6 +71,7 @@ class ProgramRun {
     }
   }
 
+  QTemporaryDir runtime_;
   QProcess process;
   pid_t engine = 0;
   QString pipeName;
@@ -75,6 +81,7 @@ struct Ending {
   const char* name;
   int signal;
   bool engineKilledFirst;
+  bool toTheGroup;  // as Ctrl+C in a terminal sends SIGINT to the foreground group
 };
 
 void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
@@ -90,7 +97,8 @@ TEST_P(ProgramSignal, EndsAsWhenItsWindowIsClosed) {
     ASSERT_EQ(kill(run.engine, SIGKILL), 0);
     ASSERT_TRUE(enginetest::GoneWithin(run.engine, 5s));
   }
-  ASSERT_EQ(kill(static_cast<pid_t>(run.process.processId()), ending.signal), 0);
+  const pid_t program = static_cast<pid_t>(run.process.processId());
+  ASSERT_EQ(kill(ending.toTheGroup ? -program : program, ending.signal), 0);
   ASSERT_TRUE(run.process.waitForFinished(30000)) << "the program did not end";
   EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << "it ended by the signal itself";
   EXPECT_EQ(run.process.exitCode(), 0);
@@ -99,11 +107,19 @@ TEST_P(ProgramSignal, EndsAsWhenItsWindowIsClosed) {
   EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty()) << enginetest::ProfileFolders(temp.path()).join(u' ').toStdString();
   // The engine's own pipes are gone with it.
   EXPECT_FALSE(rel::PipeLeft(run.pipeName));
+  // Nor any file of the engine's in the temporary folder. (An engine that
+  // was killed leaves its own temporary folder, lu*.tmp, there: not yet
+  // removed.)
+  if (!ending.engineKilledFirst)
+    EXPECT_TRUE(QDir(temp.path()).isEmpty())
+      << QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(u' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, ProgramSignal,
-                         ::testing::Values(Ending{"Sigterm", SIGTERM, false}, Ending{"Sigint", SIGINT, false},
-                                           Ending{"SigtermAfterTheEngineDied", SIGTERM, true}),
+                         ::testing::Values(Ending{"Sigterm", SIGTERM, false, false},
+                                           Ending{"Sigint", SIGINT, false, false},
+                                           Ending{"CtrlCToTheProcessGroup", SIGINT, false, true},
+                                           Ending{"SigtermAfterTheEngineDied", SIGTERM, true, false}),
                          [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 TEST(ProgramKilled, LeavesNoEngineAndItsProfileGoesAtTheNextStart) {

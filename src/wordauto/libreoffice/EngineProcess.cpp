@@ -195,6 +195,10 @@ void Process::Start(const QString& program, const QStringList& arguments) {
     // Only async-signal-safe calls from here to exec.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);  // the parent is already gone
+    // A group of its own: Ctrl+C in the program's terminal (SIGINT to the
+    // whole foreground group) reaches the program, which tells the engine to
+    // quit, and not the engine, which would die and leave its files.
+    setpgid(0, 0);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -64,6 +64,8 @@ QString RandomName();
 // SIGKILL when that thread ends (PR_SET_PDEATHSIG), so the program's end, a
 // SIGKILL included, ends it too; the program's main thread is the one to
 // start it from.
+// It runs in a process group of its own, out of reach of the terminal's
+// signals.
 class Process {
  public:
   Process() = default;
