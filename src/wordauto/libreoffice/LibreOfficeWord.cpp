@@ -615,13 +615,11 @@ class RangeImpl : public wordauto::Range, public std::enable_shared_from_this<Ra
 QString RangeImpl::Text() {
   return document_->Call([&] {
     Normalize();
+    // The document's copy holds exactly what was written to the engine, marks
+    // as "\r"; reading it spares a round trip that would select and fetch
+    // the same text.
     const int writerEnd = std::min(end_, document_->Length());
-    QString text;
-    if (writerEnd > start_) {
-      document_->Select(start_, writerEnd);
-      text = ToQ(document_->Cursor()->getString());
-      text.replace(u'\n', u'\r');
-    }
+    QString text = writerEnd > start_ ? document_->TextCopy().mid(start_, writerEnd - start_) : QString();
     if (CoversFinalMark()) text += u'\r';
     return text;
   }, static_cast<qsizetype>(end_) - start_);
