@@ -76,22 +76,25 @@ std::vector<Row> Rows() {
     FormValues v = Plain();
     v.eName = U(u"Jane \U0001F600 Doe");
     v.Memo = U(u"Thanks \U0001F44D\U0001F3FD and \u2764\uFE0F.");
+    // The PDF has the text of the emoji its fonts can draw (none here is an
+    // emoji font): the smiley, not the thumb with its skin tone.
     rows.push_back({"Emoji", v, {U(u"Jane \U0001F600 Doe"), U(u"Thanks \U0001F44D\U0001F3FD and \u2764\uFE0F.")},
-                    {QStringLiteral("Jane")}, {}});
+                    {U(u"Jane \U0001F600 Doe")}, {}});
   }
   {
     FormValues v = Plain();
     v.eName = U(u"\u05D3\u05E0\u05D4 \u05DB\u05D4\u05DF");
     v.eBusinessName = U(u"\u0634\u0631\u0643\u0629 \u0627\u0644\u0623\u0645\u0644");
     v.Memo = U(u"\u0623\u0648\u062F \u0627\u0644\u062A\u0642\u062F\u0645 (apply) \u05DC\u05DE\u05E9\u05E8\u05D4.");
-    rows.push_back({"RightToLeft", v, {v.eName, v.eBusinessName, v.Memo}, {QStringLiteral("apply")}, {}});
+    // pdftotext gives right-to-left runs between embedding marks.
+    rows.push_back({"RightToLeft", v, {v.eName, v.eBusinessName, v.Memo}, {v.eName, QStringLiteral("apply")}, {}});
   }
   {
     FormValues v = Plain();
     v.eName = U(u"\u5C71\u7530\u592A\u90CE");
     v.eBusinessAddress = U(u"\u6771\u4EAC\u90FD\u5343\u4EE3\u7530\u533A 1-1");
     v.Memo = U(u"\u5FA1\u793E\u306E\u6C42\u4EBA\u306B\u5FDC\u52DF\u3044\u305F\u3057\u307E\u3059\u3002\uD55C\uAD6D\uC5B4");
-    rows.push_back({"Cjk", v, {v.eName, v.eBusinessAddress, v.Memo}, {QStringLiteral("1-1")}, {}});
+    rows.push_back({"Cjk", v, {v.eName, v.eBusinessAddress, v.Memo}, {v.eName, v.eBusinessAddress, v.Memo}, {}});
   }
   {
     FormValues v = Plain();
