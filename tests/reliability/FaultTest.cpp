@@ -168,6 +168,8 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasAndACleanEnd) {
   EXPECT_TRUE(rel::EngineProcesses().isEmpty());
   EXPECT_TRUE(rel::ProfileFolders().isEmpty()) << rel::ProfileFolders().join(u' ').toStdString();
   EXPECT_FALSE(rel::PipeLeft(engine.pipeName));
+  // Nor the engine's own temporary files.
+  EXPECT_EQ(QDir(rel::RunFolder()).entryList({QStringLiteral("lu*")}, QDir::AllEntries), QStringList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -107,11 +107,9 @@ TEST_P(ProgramSignal, EndsAsWhenItsWindowIsClosed) {
   EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty()) << enginetest::ProfileFolders(temp.path()).join(u' ').toStdString();
   // The engine's own pipes are gone with it.
   EXPECT_FALSE(rel::PipeLeft(run.pipeName));
-  // Nor any file of the engine's in the temporary folder. (An engine that
-  // was killed leaves its own temporary folder, lu*.tmp, there: not yet
-  // removed.)
-  if (!ending.engineKilledFirst)
-    EXPECT_TRUE(QDir(temp.path()).isEmpty())
+  // Nor any file of the engine's in the temporary folder, even when it was
+  // killed.
+  EXPECT_TRUE(QDir(temp.path()).isEmpty())
       << QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(u' ').toStdString();
 }
 
@@ -143,6 +141,8 @@ TEST(ProgramKilled, LeavesNoEngineAndItsProfileGoesAtTheNextStart) {
   EXPECT_EQ(now.size(), 1);
   EXPECT_FALSE(now.contains(stale.front())) << "the dead run's profile is still there";
   EXPECT_FALSE(rel::PipeLeft(stalePipe)) << "the dead run's pipe is still there";
+  EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("lu*")}, QDir::AllEntries), QStringList{})
+      << "the killed engine's temporary files are still there";
   kill(static_cast<pid_t>(next.process.processId()), SIGTERM);
   EXPECT_TRUE(next.process.waitForFinished(30000));
   EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty());

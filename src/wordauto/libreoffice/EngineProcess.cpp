@@ -117,6 +117,12 @@ Profile::~Profile() { Remove(); }
 
 QString Profile::UserInstallation() const { return root_ + QStringLiteral("/user"); }
 
+QString Profile::TemporaryFolder() const {
+  const QString folder = root_ + QStringLiteral("/tmp");
+  QDir().mkpath(folder);
+  return folder;
+}
+
 void Profile::Remove() {
   if (lockFd_ < 0) return;
   QDir(root_).removeRecursively();
@@ -168,7 +174,7 @@ Process::~Process() {
   if (Running()) Kill();
 }
 
-void Process::Start(const QString& program, const QStringList& arguments) {
+void Process::Start(const QString& program, const QStringList& arguments, const QString& temporaryFolder) {
   std::vector<std::string> args{QFile::encodeName(program).toStdString()};
   for (const QString& a : arguments) args.push_back(QFile::encodeName(a).toStdString());
   std::vector<char*> argv;
@@ -179,8 +185,13 @@ void Process::Start(const QString& program, const QStringList& arguments) {
   std::vector<char*> envp;
   for (char** e = environ; *e; ++e) {
     if (std::strncmp(*e, "URE_BOOTSTRAP=", 14) == 0) continue;
+    if (!temporaryFolder.isEmpty() && (std::strncmp(*e, "TMPDIR=", 7) == 0 || std::strncmp(*e, "TMP=", 4) == 0 ||
+                                       std::strncmp(*e, "TEMP=", 5) == 0))
+      continue;
     envp.push_back(*e);
   }
+  std::string temp = "TMPDIR=" + QFile::encodeName(temporaryFolder).toStdString();
+  if (!temporaryFolder.isEmpty()) envp.push_back(temp.data());
   static char fileLocking[] = "SAL_ENABLE_FILE_LOCKING=1";
   envp.push_back(fileLocking);
   envp.push_back(nullptr);

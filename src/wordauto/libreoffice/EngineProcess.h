@@ -32,6 +32,9 @@ class Profile {
 
   const QString& Root() const { return root_; }
   QString UserInstallation() const;  // the engine's profile folder
+  // The engine's temporary folder: inside this one, so that the files a
+  // killed engine leaves go with the folder.
+  QString TemporaryFolder() const;
   void Remove();
 
  private:
@@ -73,8 +76,9 @@ class Process {
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
 
-  // Throws WordError when the program can't be started.
-  void Start(const QString& program, const QStringList& arguments);
+  // Throws WordError when the program can't be started. With a temporary
+  // folder, the program gets it as its TMPDIR.
+  void Start(const QString& program, const QStringList& arguments, const QString& temporaryFolder = {});
   pid_t Pid() const;
   bool Running();
   // The exit status once it has ended (128 + signal number when killed);

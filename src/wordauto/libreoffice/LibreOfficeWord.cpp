@@ -317,7 +317,7 @@ void Session::Start() {
         QStringLiteral("LibreOffice did not answer within %1 s of its start").arg(startMs / 1000.0);
 
     SeedProfile(profile_->UserInstallation());
-    process_.Start(program, arguments);
+    process_.Start(program, arguments, profile_->TemporaryFolder());
     const auto resolver = css::bridge::UnoUrlResolver::create(LocalContext());
     int restarts = 0;
     Reference<css::uno::XInterface> remote;
@@ -336,7 +336,7 @@ void Session::Start() {
         // A new profile makes the engine ask for one restart (exit code 81),
         // which its launcher would otherwise do.
         if (*status == 81 && restarts++ < 2) {
-          process_.Start(program, arguments);
+          process_.Start(program, arguments, profile_->TemporaryFolder());
           continue;
         }
         throw WordError(QStringLiteral("LibreOffice ended at its start (exit status %1)").arg(*status));
