@@ -39,9 +39,9 @@ bool VersionGate(const QString& firstReading, const QString& secondReading) {
   return ReadInteger(rest.left(2)) >= 64;
 }
 
-void StartWordInstance(std::unique_ptr<wordauto::TWordApplication>& WordApplication,
-                       bool& NewWord, MessageBox& messages, wordauto::ServerFactory server,
-                       const std::function<void()>& endProcess) {
+bool TryStartWordInstance(std::unique_ptr<wordauto::TWordApplication>& WordApplication,
+                          bool& NewWord, wordauto::ServerFactory server,
+                          std::optional<wordauto::WordError>* failure) {
   try {
     WordApplication = std::make_unique<wordauto::TWordApplication>(std::move(server));
     WordApplication->ConnectKind = wordauto::ckNewInstance;
@@ -50,17 +50,34 @@ void StartWordInstance(std::unique_ptr<wordauto::TWordApplication>& WordApplicat
     const QString first = WordApplication->Version();
     const QString second = WordApplication->Version();
     NewWord = VersionGate(first, second);
+    return true;
+  } catch (const wordauto::WordError& error) {
+    if (failure) *failure = error;
   } catch (...) {
-    // An instance that was launched before a later step failed is ended now,
-    // with its private profile, rather than left running hidden.
-    WordApplication.reset();
-    messages.Show(kWordMissingMessage);
-    if (endProcess) {
-      endProcess();
-    } else {
-      std::fflush(nullptr);
-      std::_Exit(0);
-    }
+  }
+  // An instance that was launched before a later step failed is ended now,
+  // with its private profile, rather than left running hidden.
+  WordApplication.reset();
+  return false;
+}
+
+QString StartFailedMessage(const std::optional<wordauto::WordError>& failure) {
+  if (failure && failure->kind() == wordauto::WordError::Kind::NoTemporaryFolder)
+    return kWordMissingMessage + u'\n' + failure->Text();
+  return kWordMissingMessage;
+}
+
+void StartWordInstance(std::unique_ptr<wordauto::TWordApplication>& WordApplication,
+                       bool& NewWord, MessageBox& messages, wordauto::ServerFactory server,
+                       const std::function<void()>& endProcess) {
+  std::optional<wordauto::WordError> failure;
+  if (TryStartWordInstance(WordApplication, NewWord, std::move(server), &failure)) return;
+  messages.Show(StartFailedMessage(failure));
+  if (endProcess) {
+    endProcess();
+  } else {
+    std::fflush(nullptr);
+    std::_Exit(0);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace letter {
 
@@ -26,10 +27,23 @@ std::int32_t ReadInteger(const QString& text);
 // taken to write ".docx" documents and PDF.
 bool VersionGate(const QString& firstReading, const QString& secondReading);
 
-// Starts a new, hidden instance into WordApplication and sets NewWord. When
-// any step fails, the message box says that the word processor is required,
-// the instance is ended if it was launched, and `endProcess` is called (by
-// default it ends the process at once with exit code 0); it does not return.
+// Starts a new, hidden instance into WordApplication and sets NewWord: a new
+// wrapper, a new instance connected, hidden, its version read twice and
+// passed through the gate. Returns false when any step failed; the instance
+// is then ended if it was launched, WordApplication holds nothing, NewWord is
+// left as it was, and `failure` (when given) gets the error.
+bool TryStartWordInstance(std::unique_ptr<wordauto::TWordApplication>& WordApplication,
+                          bool& NewWord, wordauto::ServerFactory server,
+                          std::optional<wordauto::WordError>* failure = nullptr);
+
+// The start-up message for a failed start: that the word processor is
+// required, and on a second line the cause when it is one the user can
+// mend (no temporary folder could hold the instance's files).
+QString StartFailedMessage(const std::optional<wordauto::WordError>& failure);
+
+// Starts the instance as TryStartWordInstance does. When it fails, the message
+// box shows the start-up message and `endProcess` is called (by default it
+// ends the process at once with exit code 0); it does not return.
 void StartWordInstance(std::unique_ptr<wordauto::TWordApplication>& WordApplication,
                        bool& NewWord, MessageBox& messages,
                        wordauto::ServerFactory server = wordauto::InstalledServer(),

@@ -1,6 +1,7 @@
 #pragma once
 // A failed Word operation. It carries the word processor's own text where
-// there is one; callers show their own message instead.
+// there is one; callers show their own message instead. Its kind tells the
+// two failures a caller acts on apart from every other one.
 
 #include <QString>
 
@@ -10,11 +11,26 @@ namespace wordauto {
 
 class WordError : public std::runtime_error {
  public:
-  explicit WordError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+  enum class Kind {
+    // The operation failed; the instance is still there.
+    Failed,
+    // The instance is gone (it ended, was killed, or was given up as hung):
+    // this call and every later one on it fail, and only a new instance
+    // helps.
+    InstanceGone,
+    // No temporary folder could hold the new instance's private files. The
+    // text is a sentence for the user that names the folder and the cause.
+    NoTemporaryFolder,
+  };
+
+  explicit WordError(const QString& text, Kind kind = Kind::Failed)
+      : std::runtime_error(text.toStdString()), text_(text), kind_(kind) {}
   const QString& Text() const { return text_; }
+  Kind kind() const { return kind_; }
 
  private:
   QString text_;
+  Kind kind_;
 };
 
 }  // namespace wordauto

@@ -24,7 +24,8 @@ void TWordApplication::Connect() {
 void TWordApplication::Disconnect() { application_.reset(); }
 
 Application& TWordApplication::Connection() {
-  if (!application_) throw WordError(QStringLiteral("The word processor is not connected"));
+  if (!application_)
+    throw WordError(QStringLiteral("The word processor is not connected"), WordError::Kind::InstanceGone);
   return *application_;
 }
 
