@@ -135,6 +135,7 @@ class BenchForm : public letter::CoverLetterForm {
   bool PdfChecked() const override { return true; }
   bool NewWord() const override { return newWord_; }
   wordauto::TWordApplication& WordApplication() override { return app_; }
+  bool StartNewWordInstance() override { return false; }
   letter::SaveDialog& SaveDialog() override { return dialog_; }
   letter::MessageBox& Messages() override { return messages; }
   void ShowDonePage() override { ++donePages; }

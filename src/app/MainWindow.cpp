@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLocale>
 #include <QScreen>
+#include <QCloseEvent>
 #include <QShowEvent>
 #include <QTextDocument>
 
@@ -97,6 +98,7 @@ TFMain::TFMain(Services services, QWidget* parent)
                               site.host().toHtmlEscaped()));
   ui->dtpDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
   ui->PC->SetInset(kPageInset);
+  pdfHint_ = ui->pPDF->toolTip();
   setAttribute(Qt::WA_StyledBackground);
   ApplyFonts();
   ui->lSuccess->adjustSize();
@@ -166,8 +168,12 @@ void TFMain::FormCreate() {
                             services_.endProcess);
   ClearFields();
   ui->dtpDate->setDate(QDate::currentDate());
+  ShowPdfAvailability();
+}
+
+void TFMain::ShowPdfAvailability() {
   // The panel's hint says why the PDF box is off; with PDF it says nothing.
-  if (FNewWord) ui->pPDF->setToolTip(QString());
+  ui->pPDF->setToolTip(FNewWord ? QString() : pdfHint_);
   ui->chPDF->setEnabled(FNewWord);
 }
 
@@ -203,8 +209,29 @@ void TFMain::FormShow() {
 void TFMain::FormDestroy() { letter::EndWordInstance(FWordApplication); }
 
 void TFMain::bCreateClick() {
-  BusyPointer busy;
-  letter::CreateCoverLetter(*this);
+  // While the pass waits for the word processor the window goes on painting
+  // and can be moved, but takes no input; a second pass never starts inside
+  // the first, and a close asked for meanwhile comes once the pass is over.
+  if (passRunning_) return;
+  passRunning_ = true;
+  {
+    BusyPointer busy;
+    letter::CreateCoverLetter(*this);
+  }
+  passRunning_ = false;
+  if (closePending_) {
+    closePending_ = false;
+    close();
+  }
+}
+
+void TFMain::closeEvent(QCloseEvent* event) {
+  if (passRunning_) {
+    closePending_ = true;
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 void TFMain::bCreateNewClick() {
@@ -302,6 +329,22 @@ QString TFMain::MemoText() const {
 bool TFMain::WordChecked() const { return ui->chWord->isChecked(); }
 bool TFMain::PdfChecked() const { return ui->chPDF->isChecked(); }
 letter::SaveDialog& TFMain::SaveDialog() { return *passDialog_; }
+
+wordauto::TWordApplication& TFMain::WordApplication() {
+  // Without an instance (its start failed), a wrapper that holds none: every
+  // call on it fails as on an instance that is gone.
+  if (!FWordApplication) FWordApplication = std::make_unique<wordauto::TWordApplication>(services_.server);
+  return *FWordApplication;
+}
+
+bool TFMain::StartNewWordInstance() {
+  // What is left of the old instance (its process, its private profile and
+  // pipes) goes before the new one starts.
+  FWordApplication.reset();
+  if (!letter::TryStartWordInstance(FWordApplication, FNewWord, services_.server)) return false;
+  ShowPdfAvailability();
+  return true;
+}
 letter::MessageBox& TFMain::Messages() { return *passMessages_; }
 void TFMain::ShowDonePage() { ShowPage(1); }
 

@@ -60,7 +60,8 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   bool WordChecked() const override;
   bool PdfChecked() const override;
   bool NewWord() const override { return FNewWord; }
-  wordauto::TWordApplication& WordApplication() override { return *FWordApplication; }
+  wordauto::TWordApplication& WordApplication() override;
+  bool StartNewWordInstance() override;
   letter::SaveDialog& SaveDialog() override;
   letter::MessageBox& Messages() override;
   void ShowDonePage() override;
@@ -68,6 +69,7 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
  protected:
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
  private slots:
@@ -87,6 +89,9 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   void FormShow();
   void FormDestroy();
   void ClearFields();
+  // The PDF box is on when the instance writes PDF; otherwise its panel's
+  // hint says why it is off.
+  void ShowPdfAvailability();
   // Makes a page active; when the focus was on the page left, it goes to the
   // first focus stop of the page shown.
   void ShowPage(int index);
@@ -103,6 +108,10 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   std::unique_ptr<PassMessages> passMessages_;
   AnchorLayout* doneLayout_ = nullptr;
   bool centred_ = false;
+  QString pdfHint_;
+  // A letter pass is under way; the window was asked to close meanwhile.
+  bool passRunning_ = false;
+  bool closePending_ = false;
 
   // The word-processor instance of the run, and whether it writes ".docx"
   // and PDF.

@@ -154,6 +154,31 @@ void Save(CoverLetterForm& form, wordauto::TWordDocument& document) {
   }
 }
 
+// Adds the letter's document to the program's instance. When the instance
+// turns out to be gone, a new one is started, as at start-up, and the
+// document added there; nothing of the pass has been shown yet.
+void AddDocument(CoverLetterForm& form, PassObjects& pass) {
+  const OleVariant Template = EmptyParam;
+  const OleVariant NewTemplate = EmptyParam;
+  const OleVariant DocumentType = EmptyParam;
+  const OleVariant Visible = EmptyParam;
+  try {
+    pass.documents = form.WordApplication().Documents();
+    pass.addedDocument = pass.documents->Add(Template, NewTemplate, DocumentType, Visible);
+    return;
+  } catch (const wordauto::WordError& error) {
+    if (error.kind() != wordauto::WordError::Kind::InstanceGone) throw;
+  }
+  // What the pass holds of the old instance goes first, so that all of it
+  // can end.
+  pass.addedDocument.reset();
+  pass.documents.reset();
+  if (!form.StartNewWordInstance())
+    throw wordauto::WordError(QStringLiteral("A new word-processor instance could not be started"));
+  pass.documents = form.WordApplication().Documents();
+  pass.addedDocument = pass.documents->Add(Template, NewTemplate, DocumentType, Visible);
+}
+
 // Closes the letter's document without saving and frees the wrapper. When
 // the wrapper never got bound (the active document couldn't be had), the
 // document that was added is still open in the word processor: the wrapper
@@ -172,12 +197,7 @@ void CreateCoverLetter(CoverLetterForm& form) {
   // Released when the pass ends, however it ends.
   PassObjects pass;
   try {
-    const OleVariant Template = EmptyParam;
-    const OleVariant NewTemplate = EmptyParam;
-    const OleVariant DocumentType = EmptyParam;
-    const OleVariant Visible = EmptyParam;
-    pass.documents = form.WordApplication().Documents();
-    pass.addedDocument = pass.documents->Add(Template, NewTemplate, DocumentType, Visible);
+    AddDocument(form, pass);
 
     pass.document = std::make_unique<wordauto::TWordDocument>();
     WithCleanUp(

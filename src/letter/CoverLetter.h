@@ -2,7 +2,9 @@
 // One letter pass: compose the cover letter in a new document of the
 // program's word-processor instance, offer it for saving as a Word document
 // and as a PDF, show the confirmation page, close the document unsaved.
-// Every failure of the pass is reported in one message; nothing escapes.
+// An instance found gone at the start of the pass (it ended, was killed or
+// was given up as hung) is replaced by a new one first. Every failure of the
+// pass is reported in one message; nothing escapes.
 
 #include "MessageBox.h"
 #include "WordWrappers.h"
@@ -50,6 +52,10 @@ class CoverLetterForm {
   virtual bool PdfChecked() const = 0;
   virtual bool NewWord() const = 0;
   virtual wordauto::TWordApplication& WordApplication() = 0;
+  // Replaces the word-processor instance, which is gone, with a new one
+  // started as at start-up; NewWord follows the new instance's version.
+  // False when it can't be started (WordApplication then holds no instance).
+  virtual bool StartNewWordInstance() = 0;
   virtual letter::SaveDialog& SaveDialog() = 0;
   virtual MessageBox& Messages() = 0;
   // Makes the confirmation page the active page.

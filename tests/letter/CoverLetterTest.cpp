@@ -431,3 +431,69 @@ TEST_F(LetterPass, AfterAFailedPassTheNextOneStartsAgainWithANewDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+struct GoneCase {
+  const char* what;
+  const char* failAt;  // the call that finds the instance gone, or fails otherwise
+  int occurrence;
+  wordauto::WordError::Kind kind;
+  bool newInstanceStarts;
+  const char* failAfterRestart;  // a call of the new instance found gone too
+  // Expected:
+  int restarts;   // calls of StartNewWordInstance
+  bool letter;    // the letter written and the confirmation page shown
+};
+
+TEST_F(LetterPass, AnInstanceFoundGoneAtTheStartIsReplacedByANewOne) {
+  using Kind = wordauto::WordError::Kind;
+  const GoneCase cases[] = {
+      {"gone when the documents are asked for", "Application.Documents", 1, Kind::InstanceGone, true, nullptr, 1, true},
+      {"gone when the document is added", "Documents#1.Add", 1, Kind::InstanceGone, true, nullptr, 1, true},
+      {"gone, and no new instance starts", "Application.Documents", 1, Kind::InstanceGone, false, nullptr, 1, false},
+      {"an ordinary failure is no reason for a new instance", "Documents#1.Add", 1, Kind::Failed, true, nullptr, 0,
+       false},
+      {"gone while the letter is composed: the pass fails", "Range#1.Text =", 1, Kind::InstanceGone, true, nullptr,
+       0, false},
+      {"the new instance gone as well: one try only", "Documents#1.Add", 1, Kind::InstanceGone, true,
+       "Documents#2.Add", 1, false},
+  };
+  for (const GoneCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    Pass pass;
+    pass.record->writeFiles = true;
+    pass.form.fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello."), .pdf = false};
+    QStringList aliveAtRestart{"not asked"};
+    pass.form.startNewInstance = [&pass, &c, &aliveAtRestart] {
+      pass.word.Disconnect();
+      aliveAtRestart = pass.record->Alive();
+      if (!c.newInstanceStarts) return false;
+      pass.word.Connect();
+      if (c.failAfterRestart)
+        pass.record->FailAt(QString::fromLatin1(c.failAfterRestart), 1, wordauto::WordError::Kind::InstanceGone);
+      return true;
+    };
+    if (c.letter) pass.form.dialog.answers = {dir.filePath(QStringLiteral("letter"))};
+    pass.record->FailAt(QString::fromLatin1(c.failAt), c.occurrence, c.kind);
+
+    letter::CreateCoverLetter(pass.form);
+
+    EXPECT_EQ(pass.record->Lines(QStringLiteral("form.StartNewWordInstance")).size(), static_cast<size_t>(c.restarts));
+    EXPECT_EQ(pass.form.donePageShown, c.letter);
+    EXPECT_EQ(pass.form.messages,
+              c.letter ? std::vector<QString>{} : std::vector<QString>{letter::kPassFailedMessage});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), c.letter ? QStringList{"letter.docx"} : QStringList{});
+    // The old instance and all the pass had of it were let go before the
+    // new one started.
+    if (c.restarts > 0) EXPECT_EQ(aliveAtRestart, QStringList{});
+    // Nothing of either instance is held once the pass is over, but the
+    // program's instance itself.
+    const QStringList alive = pass.record->Alive();
+    EXPECT_LE(alive.size(), 1) << alive.join(u' ').toStdString();
+    for (const QString& name : alive) EXPECT_TRUE(name.startsWith(QLatin1String("Application"))) << name.toStdString();
+  }
+}
+
+}  // namespace

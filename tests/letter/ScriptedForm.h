@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -135,6 +136,13 @@ class ScriptedForm : public letter::CoverLetterForm, letter::MessageBox {
   bool PdfChecked() const override { return Flag(QStringLiteral("PdfChecked"), fields.pdf); }
   bool NewWord() const override { return Flag(QStringLiteral("NewWord"), fields.newWord); }
   wordauto::TWordApplication& WordApplication() override { return word_; }
+  // What a new instance does: by default it can't be started.
+  std::function<bool()> startNewInstance;
+  bool StartNewWordInstance() override {
+    const bool started = startNewInstance && startNewInstance();
+    Log(QStringLiteral("form.StartNewWordInstance() -> ") + (started ? QStringLiteral("true") : QStringLiteral("false")));
+    return started;
+  }
   letter::SaveDialog& SaveDialog() override { return dialog; }
   letter::MessageBox& Messages() override { return *this; }
   void ShowDonePage() override {

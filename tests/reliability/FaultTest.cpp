@@ -1,7 +1,7 @@
 // The engine killed or hung while the window runs: before a letter, while
 // one is composed, at the Word save, at the PDF save after the Word document
 // was written, and at start-up. Each case has a window and an engine of its
-// own, since an engine that was ended is not started again within a run.
+// own; the pass that finds its engine gone, or the next one, starts another.
 
 #include "Reliability.h"
 
@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -64,7 +65,7 @@ void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 
 class EngineFault : public ::testing::TestWithParam<Fault> {};
 
-TEST_P(EngineFault, TheOneMessageTheFormAsItWasAndACleanEnd) {
+TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACleanEnd) {
   const Fault fault = GetParam();
   // A hung call is given up after 2 s instead of a minute.
   enginetest::ScopedBounds bounds({60000, 2000, 10000});
@@ -107,10 +108,11 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasAndACleanEnd) {
         w.dialog.answers = {Answer{docx}, Answer{pdf}};
         break;
       case Moment::Composing: {
-        // As soon as the engine is at work on the letter.
+        // Once the engine is at work on the letter's text: adding the
+        // document costs it a tick or two, the long text a second or more.
         const long idle = CpuTicks(engine.pid);
         watcher = std::thread([&, idle] {
-          while (!passEnded && CpuTicks(engine.pid) < idle + 2) std::this_thread::sleep_for(1ms);
+          while (!passEnded && CpuTicks(engine.pid) < idle + 20) std::this_thread::sleep_for(1ms);
           if (!passEnded) {
             kill(engine.pid, fault.signal);
             struck = true;
@@ -140,25 +142,38 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasAndACleanEnd) {
     // more for a call that moves the long letter), and ended.
     EXPECT_LT(took, 20s);
     EXPECT_TRUE(enginetest::GoneWithin(engine.pid, 5s)) << "the engine is still there";
-    EXPECT_EQ(w.messages.shown, std::vector<QString>{letter::kPassFailedMessage});
-    EXPECT_EQ(w.Page(), 0);
-    ExpectSameValues(w.Values(), before);
-    // The Word document written before the fault stays; nothing else is.
-    EXPECT_EQ(QFileInfo::exists(docx), fault.moment == Moment::PdfSave);
-    EXPECT_FALSE(QFileInfo::exists(pdf));
-    if (fault.moment == Moment::PdfSave) EXPECT_TRUE(rel::DocxText(docx).contains(QStringLiteral("Jane Doe")));
+    if (fault.moment == Moment::BeforePass) {
+      // The pass found its engine gone before it began, and made the letter
+      // with a new one.
+      EXPECT_EQ(w.messages.shown, std::vector<QString>{});
+      EXPECT_EQ(w.Page(), 1);
+    } else {
+      EXPECT_EQ(w.messages.shown, std::vector<QString>{letter::kPassFailedMessage});
+      EXPECT_EQ(w.Page(), 0);
+      ExpectSameValues(w.Values(), before);
+      // The Word document written before the fault stays; nothing else is.
+      EXPECT_EQ(QFileInfo::exists(docx), fault.moment == Moment::PdfSave);
+      EXPECT_FALSE(QFileInfo::exists(pdf));
+      if (fault.moment == Moment::PdfSave) EXPECT_TRUE(rel::DocxText(docx).contains(QStringLiteral("Jane Doe")));
 
-    // The program still answers: another try gives the message again at
-    // once, and no engine is started again.
-    w.messages.shown.clear();
-    w.dialog.answers = {Answer{docx}, Answer{pdf}};
-    const auto again = std::chrono::steady_clock::now();
-    w.Create();
-    EXPECT_LT(std::chrono::steady_clock::now() - again, 5s);
-    EXPECT_EQ(w.messages.shown, std::vector<QString>{letter::kPassFailedMessage});
-    EXPECT_EQ(w.Page(), 0);
+      // The next try starts a new engine and makes the letter with it.
+      w.messages.shown.clear();
+      w.dialog.answers = {Answer{docx}, Answer{pdf}};
+      w.Create();
+      EXPECT_EQ(w.messages.shown, std::vector<QString>{});
+      EXPECT_EQ(w.Page(), 1);
+    }
+    w.BackToForm();
     ExpectSameValues(w.Values(), before);
-    EXPECT_TRUE(rel::EngineProcesses().isEmpty()) << "an engine was started again";
+    EXPECT_TRUE(rel::DocxText(docx).contains(QStringLiteral("Jane Doe")));
+    EXPECT_TRUE(rel::PdfText(pdf).contains(QStringLiteral("Jane Doe")));
+    EXPECT_TRUE(w.Window().NewWord());
+    // One engine runs, the new one; nothing of the old one is left.
+    const lo::EngineInfo now = w.Engine();
+    EXPECT_NE(now.pid, engine.pid);
+    EXPECT_EQ(rel::EngineProcesses(), QList<pid_t>{now.pid});
+    EXPECT_EQ(rel::ProfileFolders(), QStringList{QFileInfo(now.profileRoot).fileName()});
+    EXPECT_FALSE(rel::PipeLeft(engine.pipeName));
 
     // Quitting: no message, nothing left.
     w.messages.shown.clear();
@@ -183,6 +198,66 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"HungAtTheWordSave", SIGSTOP, Moment::WordSave},
                       Fault{"HungAtThePdfSave", SIGSTOP, Moment::PdfSave}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+// Counts the paint and resize events a widget gets.
+class EventCounter : public QObject {
+ public:
+  int paints = 0;
+  int resizes = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    if (event->type() == QEvent::Resize) ++resizes;
+    return false;
+  }
+};
+
+TEST(HungEngine, TheWindowPaintsAndResizesWhileACallWaitsUntilItIsGivenUp) {
+  EXPECT_LE(enginetest::Bounds().callMs, 15000) << "a call that gets no answer is given up within 15 s";
+  enginetest::ScopedBounds bounds({60000, 2000, 10000});
+  QTemporaryDir out(QDir::tempPath() + QStringLiteral("/out-XXXXXX"));
+  lo::EngineInfo engine;
+  {
+    EngineWindow w;
+    engine = w.Engine();
+    w.Fill(kLetter);
+    w.SetChecks(true, false);
+    EventCounter counter;
+    w.Window().installEventFilter(&counter);
+    // What a desktop does to a window meanwhile: asks it to repaint, and
+    // resizes it once.
+    QTimer repaint;
+    repaint.setInterval(50);
+    QObject::connect(&repaint, &QTimer::timeout, &w.Window(), [&w, &repaint, ticks = 0]() mutable {
+      if (++ticks == 5) w.Window().resize(w.Window().size() + QSize(40, 30));
+      w.Window().update();
+      if (ticks > 1000) repaint.stop();
+    });
+    std::chrono::steady_clock::time_point struck;
+    int paintsBefore = 0;
+    int resizesBefore = 0;
+    w.dialog.answers = {Answer{out.filePath(QStringLiteral("letter.docx")), [&] {
+                                 ASSERT_EQ(kill(engine.pid, SIGSTOP), 0);
+                                 struck = std::chrono::steady_clock::now();
+                                 paintsBefore = counter.paints;
+                                 resizesBefore = counter.resizes;
+                                 repaint.start();
+                               }}};
+    w.Create();
+    const auto waited = std::chrono::steady_clock::now() - struck;
+    repaint.stop();
+
+    EXPECT_GE(waited, 1500ms) << "the save did not wait for the engine";
+    EXPECT_LT(waited, 8s) << "the call was not given up within its bound";
+    EXPECT_EQ(w.messages.shown, std::vector<QString>{letter::kPassFailedMessage});
+    EXPECT_GE(counter.paints - paintsBefore, 10) << "the window did not paint while the call waited";
+    EXPECT_GE(counter.resizes - resizesBefore, 1) << "the window was not resized while the call waited";
+    EXPECT_TRUE(enginetest::GoneWithin(engine.pid, 5s));
+    w.Close();
+  }
+  EXPECT_TRUE(rel::EngineProcesses().isEmpty());
+  EXPECT_TRUE(rel::ProfileFolders().isEmpty()) << rel::ProfileFolders().join(u' ').toStdString();
+  EXPECT_FALSE(rel::PipeLeft(engine.pipeName));
+}
 
 // The start-up message, as the child of a death test shows it.
 class PrintedMessages : public letter::MessageBox {

@@ -44,9 +44,10 @@ QString Described(const OleVariant& value) {
   return Quoted(value.ToText());
 }
 
-void WordRecord::FailAt(const QString& prefix, int occurrence) {
+void WordRecord::FailAt(const QString& prefix, int occurrence, WordError::Kind kind) {
   failPrefix_ = prefix;
   failCountdown_ = occurrence;
+  failKind_ = kind;
 }
 
 void WordRecord::NoFailure() {
@@ -83,8 +84,10 @@ void WordRecord::Released(const QString& name) {
 }
 
 void WordRecord::Check(const QString& call) {
-  if (failCountdown_ > 0 && call.startsWith(failPrefix_) && --failCountdown_ == 0)
-    Fail(call, QStringLiteral("The operation failed (a failure the test asked for)"));
+  if (failCountdown_ > 0 && call.startsWith(failPrefix_) && --failCountdown_ == 0) {
+    log.push_back(call + QStringLiteral(" fails"));
+    throw WordError(QStringLiteral("The operation failed (a failure the test asked for)"), failKind_);
+  }
 }
 
 void WordRecord::Fail(const QString& call, const QString& why) {

@@ -27,9 +27,10 @@
 // a range collapsed at the document's end lies before the final mark.
 // Edits through one range do not move the other ranges of the document.
 //
-// Any operation can be made to fail: FailAt(prefix) throws WordError from the
-// n-th operation whose call text (the log line without " -> result") starts
-// with the prefix; the failing call is logged with " fails" appended.
+// Any operation can be made to fail: FailAt(prefix) throws WordError (of the
+// kind asked for) from the n-th operation whose call text (the log line
+// without " -> result") starts with the prefix; the failing call is logged
+// with " fails" appended.
 
 #include "WordObjects.h"
 #include "WordServer.h"
@@ -73,7 +74,8 @@ class WordRecord {
 
   // The occurrence-th call (counted from now) whose call text starts with
   // `prefix` throws WordError. One rule at a time; a new one replaces it.
-  void FailAt(const QString& prefix, int occurrence = 1);
+  void FailAt(const QString& prefix, int occurrence = 1,
+              wordauto::WordError::Kind kind = wordauto::WordError::Kind::Failed);
   void NoFailure();
 
   // The objects not yet released, by name, in the order they were made.
@@ -100,6 +102,7 @@ class WordRecord {
   std::vector<std::shared_ptr<DocumentState>> documents_;
   QString failPrefix_;
   int failCountdown_ = 0;
+  wordauto::WordError::Kind failKind_ = wordauto::WordError::Kind::Failed;
 };
 
 // A new stand-in application that records into `record`.

@@ -17,6 +17,7 @@
 
 #include "EngineProbe.h"
 #include "EngineProcess.h"
+#include "EngineThread.h"
 #include "Watchdog.h"
 
 #include <QDir>
@@ -91,7 +92,7 @@ constexpr float kUndefined = 9999999.0f;  // Word's wdUndefined: a mixed value
 constexpr std::int32_t kUndefinedInt = 9999999;
 
 std::atomic<int> gStartMs{60000};
-std::atomic<int> gCallMs{60000};
+std::atomic<int> gCallMs{15000};
 std::atomic<int> gQuitMs{10000};
 
 // A half of a surrogate pair on its own becomes U+FFFD: the bridge can't
@@ -150,31 +151,39 @@ class Session {
   Session() : watchdog_([this] { process_.Signal(SIGKILL); }) {}
   ~Session() { End(); }
 
-  void Start();
+  // Launches the engine and connects to it, on the engine thread.
+  void Start() {
+    EngineThread::Run([this] { Launch(); });
+  }
   // Ends the engine: its documents closed unsaved, told to terminate, waited
   // for (bounded), killed if it is still there, its profile removed. Never
   // throws; a second call does nothing.
-  void End();
+  void End() {
+    EngineThread::Run([this] { Shutdown(); });
+  }
 
-  // Runs one operation against the engine: refused once the engine has
-  // ended, bounded by the watchdog, every UNO failure turned into WordError.
-  // A call that moves or saves much text gets more time: `units` of text
-  // add two minutes per megabyte to the bound.
+  // Runs one operation against the engine, on the engine thread: refused
+  // once the engine is gone, bounded by the watchdog, every UNO failure
+  // turned into WordError. A call that moves or saves much text gets more
+  // time: `units` of text add two minutes per megabyte to the bound.
   template <typename F>
   auto Call(F&& f, qsizetype units = 0) -> decltype(f()) {
-    if (ended_) throw WordError(endedText_);
-    const int base = gCallMs.load();
-    bound_ = base <= 0 ? 0 : base + static_cast<int>(std::min<qsizetype>(units / 8192, 3600)) * 1000;
-    ArmedScope armed(watchdog_, bound_);
-    try {
-      return f();
-    } catch (const WordError&) {
-      throw;
-    } catch (const css::uno::Exception&) {
-      throw Failure(cppu::getCaughtException());
-    } catch (const std::exception& e) {
-      throw WordError(QString::fromLocal8Bit(e.what()));
-    }
+    return EngineThread::Run([&]() -> decltype(f()) {
+      if (!ended_ && !process_.Running()) Gone(QStringLiteral("The word processor is no longer running"));
+      if (ended_) throw WordError(endedText_, WordError::Kind::InstanceGone);
+      const int base = gCallMs.load();
+      bound_ = base <= 0 ? 0 : base + static_cast<int>(std::min<qsizetype>(units / 8192, 3600)) * 1000;
+      ArmedScope armed(watchdog_, bound_);
+      try {
+        return f();
+      } catch (const WordError&) {
+        throw;
+      } catch (const css::uno::Exception&) {
+        throw Failure(cppu::getCaughtException());
+      } catch (const std::exception& e) {
+        throw WordError(QString::fromLocal8Bit(e.what()));
+      }
+    });
   }
 
   WordError Failure(const Any& caught);
@@ -190,6 +199,13 @@ class Session {
   const QString& PipeName() const { return pipeName_; }
 
  private:
+  void Launch();
+  void Shutdown();
+  // The engine is gone for good: every later call fails with `text`.
+  void Gone(const QString& text) {
+    ended_ = true;
+    endedText_ = text;
+  }
   QStringList Arguments() const;
 
   Process process_;
@@ -282,7 +298,7 @@ void SeedProfile(const QString& userInstallation) {
              lastVersion + "</oor:items>\n");
 }
 
-void Session::Start() {
+void Session::Launch() {
   // The engine itself, not its launcher: `soffice` is a script that runs
   // oosplash, which runs soffice.bin. Only the process that really runs can
   // be tied to the program's life (PR_SET_PDEATHSIG reaches no grandchild),
@@ -367,16 +383,14 @@ WordError Session::Failure(const Any& caught) {
   const QString message = e ? ToQ(e->Message).trimmed() : QString();
   const QString kind = ToQ(caught.getValueTypeName());
   if (watchdog_.Fired()) {
-    ended_ = true;
-    endedText_ = QStringLiteral("The word processor did not answer within %1 s and was ended")
-                     .arg(bound_ / 1000.0);
-    return WordError(endedText_);
+    Gone(QStringLiteral("The word processor did not answer within %1 s and was ended").arg(bound_ / 1000.0));
+    return WordError(endedText_, WordError::Kind::InstanceGone);
   }
   if (caught.isExtractableTo(cppu::UnoType<css::lang::DisposedException>::get()) ||
       !process_.Running()) {
-    ended_ = true;
-    endedText_ = QStringLiteral("The word processor is no longer running");
-    return WordError(message.isEmpty() ? endedText_ : endedText_ + QStringLiteral(": ") + message);
+    Gone(QStringLiteral("The word processor is no longer running"));
+    return WordError(message.isEmpty() ? endedText_ : endedText_ + QStringLiteral(": ") + message,
+                     WordError::Kind::InstanceGone);
   }
   return WordError(message.isEmpty() ? kind : message);
 }
@@ -972,7 +986,7 @@ QString DefaultFilter(Session& session) {
                                                       : QStringLiteral("MS Word 97");
 }
 
-void Session::End() {
+void Session::Shutdown() {
   if (!profile_ && !process_.Running()) {
     ended_ = true;
     return;
