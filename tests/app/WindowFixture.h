@@ -15,6 +15,7 @@
 #include <QtTest/QTest>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <optional>
@@ -40,8 +41,12 @@ class WindowDialog : public lettertest::ScriptedDialog {
     pointerWhileSetUp.push_back(PointerShape());
     ScriptedDialog::SetDefaultExt(extension);
   }
+  // Runs while the dialog is open, as what the user does meanwhile.
+  std::function<void()> whileOpen;
+
   bool Execute() override {
     pointerWhileOpen.push_back(PointerShape());
+    if (whileOpen) whileOpen();
     return ScriptedDialog::Execute();
   }
 };
@@ -65,7 +70,10 @@ class Window {
   explicit Window(bool newWord = true, bool show = true) {
     record->version = newWord ? QStringLiteral("16.0") : QStringLiteral("11.0");
     app::TFMain::Services services;
-    services.server = testsupport::RecordingServer(record);
+    services.server = [this, server = testsupport::RecordingServer(record)] {
+      if (newInstancesFail) throw wordauto::WordError(QStringLiteral("no new instance (as the test asks)"));
+      return server();
+    };
     services.saveDialog = &dialog;
     services.messages = &messages;
     services.openUrl = [this](const QUrl& url) { opened.push_back(url); };
@@ -112,6 +120,8 @@ class Window {
   }
 
   std::shared_ptr<testsupport::WordRecord> record = std::make_shared<testsupport::WordRecord>();
+  // When true, no new instance can be started.
+  bool newInstancesFail = false;
   WindowDialog dialog;
   RecordedMessages messages;
   std::vector<QUrl> opened;

@@ -420,6 +420,66 @@ TEST(MainWindow, ClosingTheWindowHasWordQuit) {
   }
 }
 
+TEST(MainWindow, WhileALetterIsMadeNoSecondOneStartsAndAClosingWaitsForItsEnd) {
+  Window w;
+  w.Type("eName", QStringLiteral("Jane Doe"));
+  w.dialog.whileOpen = [&w] {
+    w.dialog.whileOpen = nullptr;
+    w.Get<QPushButton>("bCreate")->click();
+    w.window->close();
+    EXPECT_TRUE(w.window->isVisible()) << "the window closed while its letter was made";
+  };
+  ASSERT_FALSE(w.Get<QCheckBox>("chPDF")->isChecked());
+  w.dialog.answers = {QStringLiteral("/tmp/scrivona-window-test/letter.docx")};
+  w.Click("bCreate");
+  EXPECT_EQ(w.record->Lines(QStringLiteral("Documents#")).size(), 1u) << "a second letter was started";
+  EXPECT_EQ(w.dialog.offered, std::vector<QString>{".docx"});
+  EXPECT_FALSE(w.window->isVisible()) << "the close asked for meanwhile did not come";
+  // A window closed by the user stays closed; the next close is not delayed.
+  EXPECT_TRUE(w.messages.shown.empty());
+}
+
+TEST(MainWindow, AnInstanceFoundGoneIsReplacedAndThePdfBoxFollowsTheNewOne) {
+  Window w;
+  w.Type("eName", QStringLiteral("Jane Doe"));
+  // The instance died since the last letter; the one that replaces it writes
+  // no PDF.
+  w.record->FailAt(QStringLiteral("Application.Documents"), 1, wordauto::WordError::Kind::InstanceGone);
+  w.record->version = QStringLiteral("11.0");
+  w.dialog.answers = {QStringLiteral("/tmp/scrivona-window-test/letter.doc")};
+  w.Click("bCreate");
+  EXPECT_TRUE(w.messages.shown.empty());
+  EXPECT_EQ(w.Page(), 1);
+  EXPECT_TRUE(Logged(w, QStringLiteral("new instance")));
+  EXPECT_EQ(w.dialog.offered, std::vector<QString>{".doc"}) << "PDF follows the new instance";
+  EXPECT_FALSE(w.Get("chPDF")->isEnabled());
+  EXPECT_EQ(TooltipOver(w.Get("chPDF")), kPdfHint);
+  // Only the new instance is held.
+  EXPECT_EQ(w.record->Alive(), QStringList{"Application#2"});
+
+  // Another death, and no new instance can start: the one message, the form
+  // as it was; the next letter tries again.
+  w.Click("bEdit");
+  w.record->FailAt(QStringLiteral("Application#2.Documents"), 1, wordauto::WordError::Kind::InstanceGone);
+  w.newInstancesFail = true;
+  w.Click("bCreate");
+  EXPECT_EQ(w.messages.shown, std::vector<QString>{letter::kPassFailedMessage});
+  EXPECT_EQ(w.Page(), 0);
+  EXPECT_EQ(w.Get<QLineEdit>("eName")->text(), QStringLiteral("Jane Doe"));
+  EXPECT_EQ(w.record->Alive(), QStringList{});
+
+  w.messages.shown.clear();
+  w.newInstancesFail = false;
+  w.record->version = QStringLiteral("16.0");
+  w.dialog.answers = {QStringLiteral("/tmp/scrivona-window-test/letter.docx"),
+                      QStringLiteral("/tmp/scrivona-window-test/letter.pdf")};
+  w.Click("bCreate");
+  EXPECT_TRUE(w.messages.shown.empty());
+  EXPECT_EQ(w.Page(), 1);
+  EXPECT_TRUE(w.Get("chPDF")->isEnabled());
+  EXPECT_EQ(TooltipOver(w.Get("chPDF")), QString());
+}
+
 TEST(MainWindow, LinkShowsTheHostAndOpensTheSiteAddress) {
   Window w;
   w.CreateLetter();
