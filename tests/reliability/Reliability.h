@@ -5,7 +5,8 @@
 //
 // The test program runs in a temporary folder of its own (TMPDIR, set before
 // anything starts), so every private profile of its engines lands there and
-// "nothing left" looks at its own run only.
+// "nothing left" looks at its own run only. (The cases that point TMPDIR at a
+// folder that can't hold a profile find theirs in /tmp by its engine.)
 
 #include "EngineHelpers.h"
 #include "MainWindow.h"
