@@ -132,8 +132,9 @@ void Save(CoverLetterForm& form, wordauto::TWordDocument& document) {
   letter::SaveDialog& dialog = form.SaveDialog();
 
   if (form.WordChecked()) {
-    dialog.SetDefaultExt(form.NewWord() ? QStringLiteral(".docx") : QStringLiteral(".doc"));
-    dialog.SetFileName(SuggestedFileName(form.Name()));
+    const QString extension = form.NewWord() ? QStringLiteral(".docx") : QStringLiteral(".doc");
+    dialog.SetDefaultExt(extension);
+    dialog.SetFileName(SuggestedFileName(form.Name(), extension));
     dialog.SetFilter(form.NewWord() ? QStringLiteral("Microsoft Word document|.docx")
                                     : QStringLiteral("Microsoft Word document|.doc"));
     if (dialog.Execute()) {
@@ -145,7 +146,7 @@ void Save(CoverLetterForm& form, wordauto::TWordDocument& document) {
 
   if (form.PdfChecked() && form.NewWord()) {
     dialog.SetDefaultExt(QStringLiteral(".pdf"));
-    dialog.SetFileName(SuggestedFileName(form.Name()));
+    dialog.SetFileName(SuggestedFileName(form.Name(), QStringLiteral(".pdf")));
     dialog.SetFilter(QStringLiteral("PDF document|.pdf"));
     if (dialog.Execute()) {
       dialog.SetFileName(WithExtension(dialog.FileName(), dialog.DefaultExt()));

@@ -1,14 +1,55 @@
 #include "FileNames.h"
 
+#include <QFile>
+#include <QTextBoundaryFinder>
+
 namespace letter {
 
-QString SuggestedFileName(const QString& senderName) {
-  QString name = senderName + QStringLiteral(" cover letter");
+namespace {
+
+// NAME_MAX of Linux file systems, in bytes.
+constexpr qsizetype kFileNameBytes = 255;
+
+// The longest start of `text` that takes at most `bytes` bytes as a file
+// name and ends between two grapheme clusters (what a reader takes for one
+// character each: a letter with its accents, an emoji with its modifiers).
+// Only when not even the first cluster fits is it cut between code points,
+// so that some of the name is kept; a surrogate pair is never split.
+QString FittingStart(const QString& text, qsizetype bytes) {
+  if (QFile::encodeName(text).size() <= bytes) return text;
+  qsizetype fits = 0;
+  qsizetype used = 0;
+  const auto take = [&](qsizetype end) {
+    used += QFile::encodeName(text.mid(fits, end - fits)).size();
+    if (used > bytes) return false;
+    fits = end;
+    return true;
+  };
+  QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+  for (qsizetype end = clusters.toNextBoundary(); end > 0; end = clusters.toNextBoundary()) {
+    if (!take(end)) break;
+  }
+  if (fits == 0) {
+    used = 0;
+    while (fits < text.size()) {
+      const bool pair = text.at(fits).isHighSurrogate() && fits + 1 < text.size() &&
+                        text.at(fits + 1).isLowSurrogate();
+      if (!take(fits + (pair ? 2 : 1))) break;
+    }
+  }
+  return text.left(fits);
+}
+
+}  // namespace
+
+QString SuggestedFileName(const QString& senderName, const QString& extension) {
+  const QString tail = QStringLiteral(" cover letter");
+  QString name = senderName;
   name.replace(u'/', u'-');
   // The save dialog takes a double quote for the start or end of one of
   // several names, and would save under a part of the name it shows.
   name.replace(u'"', u'\'');
-  return name;
+  return FittingStart(name, kFileNameBytes - QFile::encodeName(tail + extension).size()) + tail;
 }
 
 QString WithExtension(const QString& path, const QString& extension) {

@@ -9,8 +9,12 @@ namespace letter {
 // The sender's name followed by " cover letter", as a file name: a '/' in the
 // name would point into another folder, so each one becomes '-'; a '"' would
 // split the name in the save dialog, so each one becomes '\''. Nothing else
-// is changed, leading and trailing spaces included.
-QString SuggestedFileName(const QString& senderName);
+// is changed, leading and trailing spaces included. A file name holds at most
+// 255 bytes as the file system gets it: when the name with " cover letter"
+// and `extension` (with its dot: ".docx") would be longer, the sender's name
+// is cut at the end of the last whole character (a grapheme cluster) that
+// fits.
+QString SuggestedFileName(const QString& senderName, const QString& extension);
 
 // The path with `extension` (with its dot: ".docx") as its extension. What
 // follows the last dot of the file's own name is taken for an extension and

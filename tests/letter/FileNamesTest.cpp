@@ -1,5 +1,9 @@
 #include "FileNames.h"
 
+#include <QFile>
+
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,8 +69,62 @@ TEST(SuggestedFileName, IsTheSendersNameAsAFileName) {
       {u"Back\\slash", u"Back\\slash cover letter"},
       {u"Jane \"JD\" Doe", u"Jane 'JD' Doe cover letter"},
   };
-  for (const auto& [name, suggested] : cases)
-    EXPECT_EQ(SuggestedFileName(QString::fromUtf16(name)), QString::fromUtf16(suggested));
+  for (const auto& [name, suggested] : cases) {
+    for (const char* extension : {".docx", ".doc", ".pdf"})
+      EXPECT_EQ(SuggestedFileName(QString::fromUtf16(name), QString::fromLatin1(extension)),
+                QString::fromUtf16(suggested));
+  }
+}
+
+// The bytes of a name as the file system gets it, at most 255 in a Linux file
+// name.
+qsizetype Bytes(const QString& name) { return QFile::encodeName(name).size(); }
+
+// A name of `count` times one character after a start.
+struct LongNameCase {
+  const char* what;
+  QString start;
+  QString character;
+  int count;
+};
+
+TEST(SuggestedFileName, KeepsAsManyWholeCharactersAsFitWithTheExtension) {
+  const QString tail = QStringLiteral(" cover letter");
+  const auto u = [](const char16_t* text) { return QString::fromUtf16(text); };
+  const LongNameCase cases[] = {
+      {"short ASCII", QStringLiteral("Jane Do"), QStringLiteral("e"), 1},
+      {"short accented", u(u"Zo\u00EB Br\u00FBl"), u(u"\u00E9"), 1},
+      {"short CJK", u(u"\u5C71\u7530"), u(u"\u592A"), 2},
+      {"short emoji", QStringLiteral("Jane "), u(u"\U0001F600"), 2},
+      // " cover letter.docx" takes 18 bytes, leaving 237 for the name.
+      {"ASCII that just fits", {}, QStringLiteral("a"), 237},
+      {"ASCII, one byte too long for .docx", {}, QStringLiteral("a"), 238},
+      {"long ASCII", QStringLiteral("Jane "), QStringLiteral("a"), 300},
+      {"long accented, two bytes each", {}, u(u"\u00E9"), 200},
+      // "e" and a combining accent: one character of two code points.
+      {"long with combining accents", QStringLiteral("Zoe "), u(u"e\u0301"), 200},
+      {"long CJK, three bytes each", {}, u(u"\u5C71"), 100},
+      {"long emoji, a surrogate pair each", u(u"\u5C71 "), u(u"\U0001F600"), 100},
+      {"long emoji with a skin tone, two pairs each", {}, u(u"\U0001F44D\U0001F3FD"), 60},
+      {"long family emoji, joined by ZWJ", QStringLiteral("Jane "), u(u"\U0001F468\u200D\U0001F469\u200D\U0001F467"), 30},
+      // One letter under 300 accents, one character longer than the room:
+      // cut between its code points rather than left out.
+      {"one character longer than the room", QStringLiteral("a"), u(u"\u0301"), 300},
+  };
+  for (const LongNameCase& c : cases) {
+    const QString name = c.start + c.character.repeated(c.count);
+    for (const char* ext : {".docx", ".doc", ".pdf"}) {
+      const QString extension = QString::fromLatin1(ext);
+      SCOPED_TRACE(std::string(c.what) + ", " + ext);
+      const QString suggested = SuggestedFileName(name, extension);
+      EXPECT_LE(Bytes(suggested + extension), 255);
+      ASSERT_TRUE(suggested.endsWith(tail)) << suggested.toStdString();
+      EXPECT_TRUE(suggested.isValidUtf16());
+      const qsizetype room = 255 - Bytes(tail + extension) - Bytes(c.start);
+      const int fitting = std::min<int>(c.count, room / Bytes(c.character));
+      EXPECT_EQ(suggested.chopped(tail.size()), c.start + c.character.repeated(fitting));
+    }
+  }
 }
 
 }  // namespace

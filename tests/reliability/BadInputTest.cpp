@@ -170,21 +170,22 @@ TEST_P(BadInput, ACorrectLetterInTheChosenFolderOrTheOneMessage) {
   // Each file in the chosen folder, named as suggested, nowhere else.
   // The name as the file system holds it (a lone surrogate can only be
   // U+FFFD there).
-  const QString stem =
-      QFile::decodeName(QFile::encodeName(letter::SuggestedFileName(typed.eName)));
-  const QString suggested = letter::SuggestedFileName(typed.eName);
-  EXPECT_EQ(w.dialog.suggested, (std::vector<QString>{suggested, suggested}));
-  QStringList expected{stem + QStringLiteral(".docx"), stem + QStringLiteral(".pdf")};
+  const QString docxSuggested = letter::SuggestedFileName(typed.eName, QStringLiteral(".docx"));
+  const QString pdfSuggested = letter::SuggestedFileName(typed.eName, QStringLiteral(".pdf"));
+  EXPECT_EQ(w.dialog.suggested, (std::vector<QString>{docxSuggested, pdfSuggested}));
+  const QString docx = QFile::decodeName(QFile::encodeName(docxSuggested)) + QStringLiteral(".docx");
+  const QString pdf = QFile::decodeName(QFile::encodeName(pdfSuggested)) + QStringLiteral(".pdf");
+  QStringList expected{docx, pdf};
   expected.sort();
   EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name), expected);
   EXPECT_EQ(QDir(base.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
             QStringList{QStringLiteral("chosen")});
 
-  const QString docxText = rel::DocxText(folder + u'/' + stem + QStringLiteral(".docx"));
-  const QString pdfText = rel::PdfText(folder + u'/' + stem + QStringLiteral(".pdf"));
+  const QString docxText = rel::DocxText(folder + u'/' + docx);
+  const QString pdfText = rel::PdfText(folder + u'/' + pdf);
   for (const QString& text : row.inDocx) EXPECT_TRUE(docxText.contains(text)) << text.toStdString() << "\nin\n" << docxText.left(2000).toStdString();
   for (const QString& text : row.inPdf) EXPECT_TRUE(pdfText.contains(text)) << text.toStdString() << "\nin\n" << pdfText.left(2000).toStdString();
-  EXPECT_GE(rel::PdfPages(folder + u'/' + stem + QStringLiteral(".pdf")), row.minPages);
+  EXPECT_GE(rel::PdfPages(folder + u'/' + pdf), row.minPages);
   // The closing is there after whatever came before it.
   EXPECT_TRUE(docxText.contains(QStringLiteral("Sincerely,\n(Signature)\n")));
   EXPECT_TRUE(docxText.endsWith(QStringLiteral("Enclosure Resume.")) || docxText.contains(QStringLiteral("Enclosure Resume.\n")));
@@ -205,20 +206,20 @@ INSTANTIATE_TEST_SUITE_P(Input, BadInput, ::testing::ValuesIn(Rows()),
 namespace {
 
 // The program's own save dialog, offered the suggested name of a sender
-// whose name holds the characters other systems forbid in file names: the
-// user presses Enter, and the name is saved as it stands, in the folder
-// the dialog shows.
+// whose name holds the characters other systems forbid in file names, or is
+// longer than a file name may be: the user presses Enter, and the name is
+// saved as it stands, in the folder the dialog shows.
 TEST(InputDialog, ASuggestedNameWithFileNameCharactersIsSavedAsItStands) {
   QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/dialog-XXXXXX"));
   for (const QString sender :
        {QStringLiteral("A/B\\C:D*E?F\"G<H>I|J#K%L"), QStringLiteral("*"), QStringLiteral("Jane [Doe] ?"),
-        QStringLiteral("Jane \"JD\" Doe")}) {
+        QStringLiteral("Jane \"JD\" Doe"), QString(300, u'a'), QString::fromUtf16(u"Zo\u00EB ").repeated(80)}) {
     QWidget owner;
     app::FileSaveDialog dialog(&owner);
     dialog.Dialog().setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.SetDefaultExt(QStringLiteral(".docx"));
     dialog.SetFilter(QStringLiteral("Microsoft Word document|.docx"));
-    const QString suggested = letter::SuggestedFileName(sender);
+    const QString suggested = letter::SuggestedFileName(sender, QStringLiteral(".docx"));
     dialog.SetFileName(folder.filePath(suggested));
     int ticks = 0;
     bool stuck = false;

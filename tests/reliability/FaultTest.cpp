@@ -259,15 +259,6 @@ TEST(HungEngine, TheWindowPaintsAndResizesWhileACallWaitsUntilItIsGivenUp) {
   EXPECT_FALSE(rel::PipeLeft(engine.pipeName));
 }
 
-// The start-up message, as the child of a death test shows it.
-class PrintedMessages : public letter::MessageBox {
- public:
-  void Show(const QString& text) override {
-    std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
-    std::fflush(stderr);
-  }
-};
-
 enum class StartHang { AtLaunch, OncePipeExists };
 
 // Stops the run's first engine process as soon as it is seen, or once its
@@ -302,12 +293,7 @@ TEST_P(StartUpHang, GivesUpWithinItsBoundShowsTheMessageAndEndsTheEngine) {
       {
         enginetest::SetBounds({4000, 60000, 10000});
         std::thread([when] { StopTheEngine(when); }).detach();
-        PrintedMessages messages;
-        app::TFMain::Services services;
-        services.messages = &messages;
-        app::TFMain window(std::move(services));
-        std::fprintf(stderr, "the window was made\n");
-        std::_Exit(3);
+        rel::MakeTheWindowAndExit();
       },
       ::testing::ExitedWithCode(0), "message: Scrivona requires LibreOffice Writer to be installed!\n$");
   // The bound, and the start of a test program.

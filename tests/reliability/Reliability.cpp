@@ -12,6 +12,10 @@
 #include <QXmlStreamReader>
 #include <QtTest/QTest>
 
+#include <sys/mount.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace rel {
@@ -32,6 +36,20 @@ bool ActionDialog::Execute() {
   fileName_ = answer.path->isEmpty() && !suggestionFolder.isEmpty() ? suggestionFolder + u'/' + fileName_
                                                                      : *answer.path;
   return true;
+}
+
+void PrintedMessages::Show(const QString& text) {
+  std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
+  std::fflush(stderr);
+}
+
+void MakeTheWindowAndExit() {
+  PrintedMessages messages;
+  app::TFMain::Services services;
+  services.messages = &messages;
+  app::TFMain window(std::move(services));
+  std::fprintf(stderr, "the window was made\n");
+  std::_Exit(3);
 }
 
 EngineWindow::EngineWindow(std::function<void()> endProcess) {
@@ -202,6 +220,23 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::millisecond
     std::this_thread::sleep_for(20ms);
   }
   return true;
+}
+
+bool MountTmpfs(const QString& at, const char* options, unsigned long flags) {
+  QDir().mkpath(at);
+  return mount("tmpfs", QFile::encodeName(at).constData(), "tmpfs", flags, options) == 0;
+}
+
+bool RemountTmpfs(const QString& at, unsigned long flags, const char* options) {
+  return mount("tmpfs", QFile::encodeName(at).constData(), "tmpfs", MS_REMOUNT | flags, options) == 0;
+}
+
+void FillUp(const QString& folder) {
+  QFile filler(folder + QStringLiteral("/filler"));
+  filler.open(QIODevice::WriteOnly);
+  const QByteArray block(4096, 'x');
+  while (filler.write(block) == block.size() && filler.flush()) {
+  }
 }
 
 QList<pid_t> EngineProcesses() { return enginetest::ProcessesMentioning(RunFolder()); }

@@ -5,7 +5,8 @@
 //
 // The test program runs in a temporary folder of its own (TMPDIR, set before
 // anything starts), so every private profile of its engines lands there and
-// "nothing left" looks at its own run only.
+// "nothing left" looks at its own run only. (The cases that point TMPDIR at a
+// folder that can't hold a profile find theirs in /tmp by its engine.)
 
 #include "EngineHelpers.h"
 #include "MainWindow.h"
@@ -64,6 +65,18 @@ class RecordedMessages : public letter::MessageBox {
   std::vector<QString> shown;
   void Show(const QString& text) override { shown.push_back(text); }
 };
+
+// Writes each message to stderr as "message: " and its text, where a death
+// test's parent reads it.
+class PrintedMessages : public letter::MessageBox {
+ public:
+  void Show(const QString& text) override;
+};
+
+// In a death test's child: makes the main window as the program does, its
+// messages printed. A failed start ends the process as the program does
+// (exit code 0); a window that was made ends it with exit code 3.
+[[noreturn]] void MakeTheWindowAndExit();
 
 // The values a user can type, by the field's name.
 struct FormValues {
@@ -128,6 +141,13 @@ QString ConfigValue(const QString& pipeName, const QString& node, const QString&
 
 // Waits for a condition, up to a bound.
 bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds bound);
+
+// A tmpfs mounted at a folder (made when missing), or its mount options
+// changed; false when that can't be done here (not the superuser).
+bool MountTmpfs(const QString& at, const char* options, unsigned long flags = 0);
+bool RemountTmpfs(const QString& at, unsigned long flags, const char* options);
+// Fills the file system of a folder to its last block, with a file "filler".
+void FillUp(const QString& folder);
 
 // The processes of this run's engines that are still alive, and its private
 // profile folders.

@@ -37,14 +37,7 @@ struct Target {
   QString skipped;        // why the case can't be made on this machine
 };
 
-bool MountTmpfs(const QString& at, const char* options, unsigned long flags = 0) {
-  QDir().mkpath(at);
-  return mount("tmpfs", at.toLocal8Bit().constData(), "tmpfs", flags, options) == 0;
-}
-
-bool Remount(const QString& at, unsigned long flags, const char* options) {
-  return mount("tmpfs", at.toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | flags, options) == 0;
-}
+using rel::MountTmpfs;
 
 enum class Refusal { NotWritableFolder, VanishedFolder, PathIsAFolder, ReadOnlyFile, FullDisk };
 
@@ -88,7 +81,7 @@ Target Make(Refusal refusal, const QString& base, const QString& ext) {
       file.write(t.keep);
       file.close();
       chmod(t.path.toLocal8Bit().constData(), 0444);
-      if (root && !Remount(folder, MS_RDONLY, "size=1m")) t.skipped = QStringLiteral("the tmpfs can't be made read-only");
+      if (root && !rel::RemountTmpfs(folder, MS_RDONLY, "size=1m")) t.skipped = QStringLiteral("the tmpfs can't be made read-only");
       if (!root) chmod(folder.toLocal8Bit().constData(), 0555);
       break;
     }
@@ -98,13 +91,7 @@ Target Make(Refusal refusal, const QString& base, const QString& ext) {
         break;
       }
       t.mount = folder;
-      // Filled to the last block.
-      QFile filler(folder + QStringLiteral("/filler"));
-      filler.open(QIODevice::WriteOnly);
-      const QByteArray block(4096, 'x');
-      while (filler.write(block) == block.size() && filler.flush()) {
-      }
-      filler.close();
+      rel::FillUp(folder);
       t.path = folder + QStringLiteral("/letter") + ext;
       break;
     }

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QUrl>
 
@@ -35,9 +36,10 @@ using wordauto::WordError;
 
 namespace {
 
-QString SystemError(const QString& what) {
-  return QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
-}
+// The system's text for errno.
+QString ErrorText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+QString SystemError(const QString& what) { return QStringLiteral("%1: %2").arg(what, ErrorText()); }
 
 constexpr const char* kDraftPrefix = ".scrivona-lo-draft-";
 
@@ -83,18 +85,48 @@ QString RandomName() {
   return name;
 }
 
-std::unique_ptr<Profile> Profile::Create() {
-  const QString temp = QDir::tempPath();
+QStringList TemporaryFolders() {
+  // Not QDir::tempPath(): for a TMPDIR that doesn't exist it is "", which
+  // would put the folder at the root.
+  QStringList folders;
+  const QString named = qEnvironmentVariable("TMPDIR");
+  if (!named.isEmpty()) {
+    const QFileInfo info(QDir::cleanPath(named));
+    const QString folder = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    if (folder != QStringLiteral("/")) folders << folder;
+  }
+  const QString tmp = QStringLiteral("/tmp");
+  if (!folders.contains(tmp)) folders << tmp;
+  return folders;
+}
+
+std::unique_ptr<Profile> Profile::Create(const Preparation& prepare) {
+  QStringList causes;
+  for (const QString& temp : TemporaryFolders()) {
+    try {
+      std::unique_ptr<Profile> profile = CreateIn(temp);
+      if (prepare) prepare(*profile);
+      return profile;
+    } catch (const WordError& error) {
+      // A folder made before its preparation failed went with `profile`.
+      causes << QStringLiteral("%1: %2").arg(temp, error.Text());
+    }
+  }
+  throw WordError(QStringLiteral("No temporary folder can hold LibreOffice Writer's private files (%1).")
+                      .arg(causes.join(QStringLiteral("; "))),
+                  WordError::Kind::NoTemporaryFolder);
+}
+
+std::unique_ptr<Profile> Profile::CreateIn(const QString& temp) {
   // The folder is made and locked under a name the stale-profile sweep never
   // looks at, and only then given its final name, so that a folder of the
   // final naming always has a lock file that its owner already holds.
   QByteArray draft = QFile::encodeName(temp + u'/' + QLatin1String(kDraftPrefix) + QStringLiteral("XXXXXX"));
-  if (!mkdtemp(draft.data()))  // mode 0700
-    throw WordError(SystemError(QStringLiteral("Can't make a private profile folder in %1").arg(temp)));
+  if (!mkdtemp(draft.data())) throw WordError(ErrorText());  // mkdtemp makes it mode 0700
   const QByteArray lockPath = draft + '/' + kLockFileName;
   const int fd = open(lockPath.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const QString error = SystemError(QStringLiteral("Can't lock the private profile folder"));
+    const QString error = ErrorText();
     if (fd >= 0) close(fd);
     QDir(QFile::decodeName(draft)).removeRecursively();
     throw WordError(error);
@@ -102,10 +134,15 @@ std::unique_ptr<Profile> Profile::Create() {
   for (int attempt = 0;; ++attempt) {
     const QString root = temp + u'/' + QLatin1String(kProfilePrefix) + RandomName();
     if (renameat2(AT_FDCWD, draft.constData(), AT_FDCWD, QFile::encodeName(root).constData(),
-                  RENAME_NOREPLACE) == 0)
-      return std::unique_ptr<Profile>(new Profile(root, fd));
+                  RENAME_NOREPLACE) == 0) {
+      std::unique_ptr<Profile> profile(new Profile(root, fd));
+      // The engine's temporary folder is part of what the folder must hold.
+      if (mkdir(QFile::encodeName(root + QStringLiteral("/tmp")).constData(), 0700) != 0)
+        throw WordError(ErrorText());
+      return profile;
+    }
     if (errno != EEXIST || attempt == 3) {
-      const QString error = SystemError(QStringLiteral("Can't name the private profile folder"));
+      const QString error = ErrorText();
       QDir(QFile::decodeName(draft)).removeRecursively();
       close(fd);
       throw WordError(error);
@@ -134,8 +171,9 @@ bool IsDraftName(const QString& name) {
   return name.startsWith(QLatin1String(kDraftPrefix)) && name.size() == int(std::strlen(kDraftPrefix)) + 6;
 }
 
-void RemoveStaleProfiles() {
-  const QString temp = QDir::tempPath();
+namespace {
+
+void RemoveStaleProfilesIn(const QString& temp) {
   const QStringList names =
       QDir(temp).entryList({QLatin1String(kProfilePrefix) + u'*', QLatin1String(kDraftPrefix) + u'*'},
                            QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
@@ -168,6 +206,12 @@ void RemoveStaleProfiles() {
     }
     close(fd);
   }
+}
+
+}  // namespace
+
+void RemoveStaleProfiles() {
+  for (const QString& temp : TemporaryFolders()) RemoveStaleProfilesIn(temp);
 }
 
 Process::~Process() {

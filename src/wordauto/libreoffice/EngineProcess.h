@@ -1,13 +1,17 @@
 #pragma once
 // The engine's process and its private profile.
 //
-// Each instance runs in a folder of its own under the temporary folder, named
-// "scrivona-lo-" and 32 random hex digits, mode 0700. The folder holds a lock
+// Each instance runs in a folder of its own under a temporary folder, named
+// "scrivona-lo-" and 32 random hex digits, mode 0700. The temporary folder is
+// the one TMPDIR names, or /tmp when TMPDIR is unset or its folder can't hold
+// the instance (it doesn't exist, is read-only or full); never the
+// file-system root. The folder holds a lock
 // file that the live program keeps locked (flock) for the instance's whole
 // life, and the engine's user profile. A folder of this naming, owned by this
 // user, whose lock nobody holds belongs to a run that died; the next start
-// removes it. (A folder is made and locked under a draft name first, and only
-// then renamed, so no sweep ever sees a named folder before its lock.)
+// removes it, in every folder an instance can run in. (A folder is made and
+// locked under a draft name first, and only then renamed, so no sweep ever
+// sees a named folder before its lock.)
 
 #include "EngineProbe.h"
 
@@ -16,6 +20,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,8 +29,16 @@ namespace lo {
 
 class Profile {
  public:
-  // A new locked folder, or throws WordError.
-  static std::unique_ptr<Profile> Create();
+  // What a new folder gets before its engine starts. It throws WordError when
+  // the folder can't hold it, with the cause as its text, as the system words
+  // it ("No space left on device").
+  using Preparation = std::function<void(const Profile&)>;
+
+  // A new locked folder, prepared, in the first of TemporaryFolders() that
+  // can hold it; a folder that fails on the way is removed again. When none
+  // can, throws WordError of the kind NoTemporaryFolder, whose text names
+  // each folder tried and its cause.
+  static std::unique_ptr<Profile> Create(const Preparation& prepare = {});
   ~Profile();  // removes the folder, then releases the lock
   Profile(const Profile&) = delete;
   Profile& operator=(const Profile&) = delete;
@@ -39,6 +52,8 @@ class Profile {
 
  private:
   Profile(QString root, int lockFd) : root_(std::move(root)), lockFd_(lockFd) {}
+  // A new locked folder in `temp`, or throws WordError with the cause.
+  static std::unique_ptr<Profile> CreateIn(const QString& temp);
   QString root_;
   int lockFd_;
 };
@@ -47,7 +62,12 @@ inline constexpr const char* kLockFileName = "instance.lock";
 // The name of the engine's pipe, kept in the folder for the sweep.
 inline constexpr const char* kPipeFileName = "pipe";
 
-// Removes the folders of dead runs from the temporary folder.
+// The folders an instance's folder can be made in, in the order they are
+// tried: the one TMPDIR names (absolute and without symbolic links when it
+// exists), when it is set and not the file-system root, then /tmp.
+QStringList TemporaryFolders();
+
+// Removes the folders of dead runs from each of TemporaryFolders().
 void RemoveStaleProfiles();
 
 // The engine's profile folder as the URL its start option gives it.

@@ -272,8 +272,10 @@ void SeedProfile(const QString& userInstallation) {
   QDir().mkpath(settings);
   const auto create = [&settings](const QString& name, const QByteArray& contents) {
     QFile file(settings + u'/' + name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(contents) != contents.size())
-      throw WordError(QStringLiteral("Can't prepare the private profile in %1").arg(settings));
+    // Flushed here: a full disk refuses the buffered write only then.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(contents) != contents.size() ||
+        !file.flush())
+      throw WordError(file.errorString());
   };
   const QByteArray buildId = EngineBuildId();
   if (!buildId.isEmpty()) {
@@ -311,7 +313,8 @@ void Session::Launch() {
   }
   try {
     RemoveStaleProfiles();
-    profile_ = Profile::Create();
+    // In the first temporary folder that can hold the profile as prepared.
+    profile_ = Profile::Create([](const Profile& profile) { SeedProfile(profile.UserInstallation()); });
     pipeName_ = QStringLiteral("scrivona-") + RandomName();
     {
       QFile pipe(profile_->Root() + u'/' + QLatin1String(kPipeFileName));
@@ -332,7 +335,6 @@ void Session::Launch() {
     const QString lateText =
         QStringLiteral("LibreOffice did not answer within %1 s of its start").arg(startMs / 1000.0);
 
-    SeedProfile(profile_->UserInstallation());
     process_.Start(program, arguments, profile_->TemporaryFolder());
     const auto resolver = css::bridge::UnoUrlResolver::create(LocalContext());
     int restarts = 0;
