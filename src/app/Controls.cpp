@@ -1,9 +1,30 @@
 #include "Controls.h"
 
+#include <QClipboard>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 
 namespace app {
+
+namespace {
+
+// Whether a key pastes into a line edit while the clipboard it reads has no
+// text: the line edit would replace its selection with nothing. (A middle
+// click needs no such care: the line edit drops its selection first.)
+bool PastesNothing(const QKeyEvent* event) {
+  if (!event->matches(QKeySequence::Paste)) return false;
+  // Ctrl+Shift+Insert reads the selection, as QLineEdit has it.
+  const bool selection = event->key() == Qt::Key_Insert &&
+                         event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+  return QGuiApplication::clipboard()
+      ->text(selection ? QClipboard::Selection : QClipboard::Clipboard)
+      .isEmpty();
+}
+
+}  // namespace
 
 HintEdit::HintEdit(QWidget* parent) : QLineEdit(parent) {}
 
@@ -22,6 +43,26 @@ void HintEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
 }
 
+void HintEdit::keyPressEvent(QKeyEvent* event) {
+  if (PastesNothing(event))
+    event->accept();
+  else
+    QLineEdit::keyPressEvent(event);
+}
+
+PlainTextEditor::PlainTextEditor(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void PlainTextEditor::insertFromMimeData(const QMimeData* source) {
+  // Qt's own test of what a drop may bring, text that is not empty; a paste
+  // does not ask it.
+  if (!source || !canInsertFromMimeData(source)) return;
+  // Only the text: Qt would read data whose first format is Markdown as
+  // Markdown.
+  QMimeData text;
+  text.setText(source->text());
+  QPlainTextEdit::insertFromMimeData(&text);
+}
+
 FocusPanel::FocusPanel(QWidget* parent) : QFrame(parent) {
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::TabFocus);
@@ -35,6 +76,13 @@ void FocusPanel::focusInEvent(QFocusEvent* event) {
 DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {}
 
 bool DatePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
+void DatePicker::keyPressEvent(QKeyEvent* event) {
+  if (PastesNothing(event))
+    event->accept();
+  else
+    QDateEdit::keyPressEvent(event);
+}
 
 PageControl::PageControl(QWidget* parent) : QStackedWidget(parent) {
   setFrameStyle(QFrame::Box | QFrame::Plain);

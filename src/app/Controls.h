@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QString>
 
@@ -11,7 +12,8 @@ namespace app {
 
 // A single-line text field whose hint shows dimmed while the field is empty
 // and does not have the focus. (A plain placeholder also shows while the
-// field has the focus.) The window empties every field of this kind.
+// field has the focus.) The window empties every field of this kind. A paste
+// with no text on the clipboard leaves its selection alone.
 class HintEdit : public QLineEdit {
   Q_OBJECT
   Q_PROPERTY(QString hint READ hint WRITE setHint)
@@ -25,9 +27,23 @@ class HintEdit : public QLineEdit {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QString hint_;
+};
+
+// A multi-line editor of plain text. A paste or a drop brings in the text of
+// the data only, and nothing when the data has none: Qt 6.4 crashes on data
+// without formats, as the clipboard of a program that has ended gives.
+class PlainTextEditor : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit PlainTextEditor(QWidget* parent = nullptr);
+
+ protected:
+  void insertFromMimeData(const QMimeData* source) override;
 };
 
 // A borderless panel that is a focus stop of its own and says when it gets
@@ -46,7 +62,8 @@ class FocusPanel : public QFrame {
 };
 
 // A date picker that is one focus stop: Tab leaves it at once instead of
-// walking through its day, month and year (the arrow keys still do that).
+// walking through its day, month and year (the arrow keys still do that). A
+// paste with no text on the clipboard leaves its text alone.
 class DatePicker : public QDateEdit {
   Q_OBJECT
 
@@ -55,6 +72,7 @@ class DatePicker : public QDateEdit {
 
  protected:
   bool focusNextPrevChild(bool next) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The page container: its pages without tabs, inside a thin frame that
