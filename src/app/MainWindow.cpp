@@ -113,6 +113,8 @@ TFMain::TFMain(Services services, QWidget* parent)
   connect(ui->chPDF, &QCheckBox::clicked, this, &TFMain::chWordClick);
   connect(ui->pPDF, &FocusPanel::entered, this, &TFMain::pPDFEnter);
   connect(ui->lLink, &QLabel::linkActivated, this, &TFMain::lLinkLinkClick);
+  typeAhead_ = new TypeAheadGuard(services_.clock, this);
+  for (QWidget* button : {ui->bCreateNew, ui->bEdit, ui->bQuit}) typeAhead_->Guard(button);
 
   FormCreate();
 }
@@ -303,6 +305,9 @@ bool TFMain::WordChecked() const { return ui->chWord->isChecked(); }
 bool TFMain::PdfChecked() const { return ui->chPDF->isChecked(); }
 letter::SaveDialog& TFMain::SaveDialog() { return *passDialog_; }
 letter::MessageBox& TFMain::Messages() { return *passMessages_; }
-void TFMain::ShowDonePage() { ShowPage(1); }
+void TFMain::ShowDonePage() {
+  ShowPage(1);
+  typeAhead_->Mark();
+}
 
 }  // namespace app

@@ -1,4 +1,5 @@
-// What reaches the window's text controls from the clipboard and from a drop.
+// What reaches the window's controls: from the clipboard, from a drop, and
+// keys that the user typed ahead while a letter was made.
 
 #include "WindowFixture.h"
 
@@ -6,6 +7,7 @@
 #include <QDateEdit>
 #include <QDropEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -13,6 +15,7 @@
 #include <QTextDocument>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -212,6 +215,110 @@ TEST(Drop, TheLetterTextTakesOnlyText) {
     EXPECT_EQ(DropIntoTheLetterText(w, c.data()), c.taken);
     EXPECT_EQ(memo->toPlainText(), QString::fromUtf16(c.memo));
     EXPECT_FALSE(Formatted(*memo->document()));
+  }
+}
+
+// The window system's clock in these tests: its own origin, and it wraps
+// (2^32 ms, as X's does) at 13,700 ms of the program's clock.
+quint64 Stamp(qint64 programTime) {
+  constexpr qint64 kWrap = qint64(1) << 32;
+  return quint64((programTime - 13'700 + kWrap) % kWrap);
+}
+
+// A key event typed at `typedAt` on the program's clock (without it, of no
+// timestamp), delivered to the focus now; none once the window has closed.
+void KeyEvent(QEvent::Type type, Qt::Key key, std::optional<qint64> typedAt, bool autoRepeat = false) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus) return;
+  // A letter's key types the small letter.
+  const QString text = key < 0x80 ? QString(QChar(key).toLower()) : QString();
+  QKeyEvent event(type, key, Qt::NoModifier, text, autoRepeat);
+  event.setTimestamp(typedAt ? Stamp(*typedAt) : 0);
+  QApplication::sendEvent(focus, &event);
+}
+
+void KeyTyped(Qt::Key key, std::optional<qint64> typedAt) {
+  KeyEvent(QEvent::KeyPress, key, typedAt);
+  KeyEvent(QEvent::KeyRelease, key, typedAt);
+}
+
+// A key on a button of the confirmation page: when it was typed and when it
+// arrives, on the program's clock. The letter's save ran from 11,000 to
+// 13,000, when the page was shown.
+struct TypedAheadCase {
+  const char* button;
+  Qt::Key key;
+  std::optional<qint64> typedAt;
+  qint64 arrives;
+  bool presses;
+  // A repeat of the Enter that pressed Create and is still held down.
+  bool repeat = false;
+};
+
+TEST(TypeAhead, KeysTypedBeforeTheConfirmationPageDoNotPressItsButtons) {
+  const TypedAheadCase cases[] = {
+      // Typed while the letter was saved.
+      {"bCreateNew", Qt::Key_Return, 12'000, 13'000, false},
+      {"bCreateNew", Qt::Key_Space, 12'000, 13'000, false},
+      {"bEdit", Qt::Key_Enter, 12'999, 13'000, false},
+      {"bQuit", Qt::Key_Return, 11'500, 13'000, false},
+      // Typed once the page was shown.
+      {"bCreateNew", Qt::Key_Return, 13'000, 13'000, true},
+      {"bCreateNew", Qt::Key_Return, 13'200, 15'000, true},
+      {"bEdit", Qt::Key_Space, 13'500, 13'500, true},
+      {"bQuit", Qt::Key_Return, 13'500, 13'500, true},
+      // After the window system's clock wrapped.
+      {"bCreateNew", Qt::Key_Return, 14'000, 14'000, true},
+      // The Enter on Create held down: its repeats on the page.
+      {"bCreateNew", Qt::Key_Return, 13'500, 13'500, false, true},
+      // Made by a program: no timestamp.
+      {"bCreateNew", Qt::Key_Return, std::nullopt, 13'000, true},
+  };
+  for (const TypedAheadCase& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " " + QKeySequence(c.key).toString().toStdString() + " typed at " +
+                 (c.typedAt ? std::to_string(*c.typedAt) : std::string("(no time)")) + ", arriving at " +
+                 std::to_string(c.arrives) + (c.repeat ? ", a repeat" : ""));
+    Window w;
+    // The user types into the name field: the first key, typed as the window
+    // came up, arrives late, the second at once.
+    w.Get("eName")->setFocus(Qt::TabFocusReason);
+    w.now = 10'000;
+    KeyTyped(Qt::Key_J, 9'000);
+    KeyTyped(Qt::Key_A, 10'000);
+    w.Type("eBusinessName", QStringLiteral("Acme"));
+    w.Get<QPlainTextEdit>("Memo")->setPlainText(QStringLiteral("Dear Sir"));
+    ASSERT_EQ(w.Get<QLineEdit>("eName")->text(), QStringLiteral("ja"));
+
+    // Enter on Create; the save takes two seconds.
+    w.dialog.answers = {QStringLiteral("/tmp/scrivona-window-test/letter.docx")};
+    w.dialog.whileOpen = [&w] { w.now = 13'000; };
+    w.Get("bCreate")->setFocus(Qt::TabFocusReason);
+    w.now = 11'000;
+    if (c.repeat)
+      KeyEvent(QEvent::KeyPress, Qt::Key_Return, 11'000);
+    else
+      KeyTyped(Qt::Key_Return, 11'000);
+    ASSERT_EQ(w.Page(), 1);
+
+    w.Get(c.button)->setFocus(Qt::TabFocusReason);
+    w.now = c.arrives;
+    if (c.repeat) {
+      // X repeats a key as a release and a press, both marked as repeats.
+      KeyEvent(QEvent::KeyRelease, c.key, c.typedAt, true);
+      KeyEvent(QEvent::KeyPress, c.key, c.typedAt, true);
+      KeyEvent(QEvent::KeyRelease, c.key, c.typedAt);
+    } else {
+      KeyTyped(c.key, c.typedAt);
+    }
+
+    const bool emptied = c.presses && c.button == std::string("bCreateNew");
+    const bool closed = c.presses && c.button == std::string("bQuit");
+    EXPECT_EQ(w.window->isVisible(), !closed);
+    if (!closed) EXPECT_EQ(w.Page(), c.presses ? 0 : 1);
+    EXPECT_EQ(w.Get<QLineEdit>("eName")->text(), emptied ? QString() : QStringLiteral("ja"));
+    EXPECT_EQ(w.Get<QLineEdit>("eBusinessName")->text(), emptied ? QString() : QStringLiteral("Acme"));
+    EXPECT_EQ(w.Get<QPlainTextEdit>("Memo")->toPlainText(), emptied ? QString() : QStringLiteral("Dear Sir"));
+    EXPECT_EQ(w.record->DocumentCount(), 1);
   }
 }
 
