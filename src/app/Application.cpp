@@ -52,6 +52,13 @@ namespace {
 
 int gSignalWrite = -1;
 
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+bool Ignored(int number) {
+  struct sigaction now {};
+  return sigaction(number, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
 void OnEndSignal(int) {
   const int saved = errno;
   const char byte = 1;
@@ -61,11 +68,13 @@ void OnEndSignal(int) {
 
 }  // namespace
 
-// SIGTERM (the session ends) and SIGINT (Ctrl+C in a terminal) end the
-// program as closing its window does: the handler only writes to a pipe, and
-// the message loop closes the windows, so that Word is told to quit and the
-// exit code is 0. A second signal, once the first is being handled, has its
-// default effect, for an end that hangs.
+// SIGTERM (the session ends), SIGINT (Ctrl+C in a terminal) and SIGHUP (the
+// terminal it was started from is closed) end the program as closing its
+// window does: the handler only writes to a pipe, and the message loop closes
+// the windows, so that Word is told to quit and the exit code is 0. A second
+// signal, once the first is being handled, has its default effect, for an end
+// that hangs. Started with SIGHUP ignored (nohup), the program keeps it so and
+// outlives its terminal.
 void EndOnSignals(QObject* parent) {
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return;
@@ -75,8 +84,8 @@ void EndOnSignals(QObject* parent) {
     char byte;
     [[maybe_unused]] const ssize_t got = read(fd, &byte, 1);
     notifier->setEnabled(false);
-    signal(SIGTERM, SIG_DFL);
-    signal(SIGINT, SIG_DFL);
+    for (int ending : kEndSignals)
+      if (!Ignored(ending)) signal(ending, SIG_DFL);
     QApplication::closeAllWindows();
     // Also out of a modal box or dialog that is open: every event loop
     // returns, and one opened later returns at once.
@@ -86,8 +95,8 @@ void EndOnSignals(QObject* parent) {
   action.sa_handler = OnEndSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  for (int ending : kEndSignals)
+    if (ending != SIGHUP || !Ignored(SIGHUP)) sigaction(ending, &action, nullptr);
 }
 
 int Run(Application& application) {

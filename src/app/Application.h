@@ -34,8 +34,8 @@ int LoadTahoma();
 // The program's icon, at each of its sizes.
 QIcon MainIcon();
 
-// Has SIGTERM and SIGINT close the program's windows from its message loop,
-// so that the program ends as when its window is closed.
+// Has SIGTERM, SIGINT and SIGHUP close the program's windows from its message
+// loop, so that the program ends as when its window is closed.
 void EndOnSignals(QObject* parent);
 
 // Start-up from the application object on: the title, the fonts, the icon,

@@ -1,17 +1,25 @@
 #pragma once
-// The window's own kinds of control, where Qt's behave otherwise.
+// The window's own kinds of control, where Qt's behave otherwise, and the
+// guard that keeps keys typed ahead off its buttons.
 
 #include <QDateEdit>
 #include <QFrame>
+#include <QHash>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSet>
 #include <QStackedWidget>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace app {
 
 // A single-line text field whose hint shows dimmed while the field is empty
 // and does not have the focus. (A plain placeholder also shows while the
-// field has the focus.) The window empties every field of this kind.
+// field has the focus.) The window empties every field of this kind. A paste
+// with no text on the clipboard leaves its selection alone.
 class HintEdit : public QLineEdit {
   Q_OBJECT
   Q_PROPERTY(QString hint READ hint WRITE setHint)
@@ -25,9 +33,23 @@ class HintEdit : public QLineEdit {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QString hint_;
+};
+
+// A multi-line editor of plain text. A paste or a drop brings in the text of
+// the data only, and nothing when the data has none: Qt 6.4 crashes on data
+// without formats, as the clipboard of a program that has ended gives.
+class PlainTextEditor : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit PlainTextEditor(QWidget* parent = nullptr);
+
+ protected:
+  void insertFromMimeData(const QMimeData* source) override;
 };
 
 // A borderless panel that is a focus stop of its own and says when it gets
@@ -46,7 +68,8 @@ class FocusPanel : public QFrame {
 };
 
 // A date picker that is one focus stop: Tab leaves it at once instead of
-// walking through its day, month and year (the arrow keys still do that).
+// walking through its day, month and year (the arrow keys still do that). A
+// paste with no text on the clipboard leaves its text alone.
 class DatePicker : public QDateEdit {
   Q_OBJECT
 
@@ -55,6 +78,7 @@ class DatePicker : public QDateEdit {
 
  protected:
   bool focusNextPrevChild(bool next) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The page container: its pages without tabs, inside a thin frame that
@@ -72,6 +96,42 @@ class PageControl : public QStackedWidget {
 
  private:
   int inset_ = 4;
+};
+
+// Holds back the keys a user typed ahead: key events to the guarded widgets
+// that were typed before the moment of Mark(), while the program was busy,
+// and that the window system delivers only now. A key's timestamp is in the
+// window system's clock; its offset to the program's clock is learned from
+// the application's input events as they arrive, and since a queued event
+// arrives late, the smallest offset seen is the truest. The repeats of a key
+// held down count from its press. A timestamp of 0 (an event made by a
+// program) tells nothing: such a key is never held back.
+class TypeAheadGuard : public QObject {
+  Q_OBJECT
+
+ public:
+  // The program's clock, in milliseconds.
+  using Clock = std::function<qint64()>;
+
+  // Without a clock, the steady one.
+  explicit TypeAheadGuard(Clock clock, QObject* parent = nullptr);
+  ~TypeAheadGuard() override;
+
+  void Guard(QWidget* widget);
+  // From now on, keys typed before this moment are held back.
+  void Mark();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  Clock clock_;
+  // The program's clock minus the window system's.
+  std::optional<qint64> offset_;
+  std::optional<qint64> markedAt_;
+  QSet<const QObject*> guarded_;
+  // The keys held down, each with the timestamp of its press.
+  QHash<int, qint64> downSince_;
 };
 
 }  // namespace app

@@ -115,6 +115,8 @@ TFMain::TFMain(Services services, QWidget* parent)
   connect(ui->chPDF, &QCheckBox::clicked, this, &TFMain::chWordClick);
   connect(ui->pPDF, &FocusPanel::entered, this, &TFMain::pPDFEnter);
   connect(ui->lLink, &QLabel::linkActivated, this, &TFMain::lLinkLinkClick);
+  typeAhead_ = new TypeAheadGuard(services_.clock, this);
+  for (QWidget* button : {ui->bCreateNew, ui->bEdit, ui->bQuit}) typeAhead_->Guard(button);
 
   FormCreate();
 }
@@ -346,6 +348,9 @@ bool TFMain::StartNewWordInstance() {
   return true;
 }
 letter::MessageBox& TFMain::Messages() { return *passMessages_; }
-void TFMain::ShowDonePage() { ShowPage(1); }
+void TFMain::ShowDonePage() {
+  ShowPage(1);
+  typeAhead_->Mark();
+}
 
 }  // namespace app

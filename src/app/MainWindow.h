@@ -20,6 +20,7 @@ class FMain;
 namespace app {
 
 class AnchorLayout;
+class TypeAheadGuard;
 
 class TFMain : public QWidget, public letter::CoverLetterForm {
   Q_OBJECT
@@ -38,6 +39,9 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
     // What ends the program when the word processor can't be started; by
     // default the process ends at once.
     std::function<void()> endProcess;
+    // The program's clock in milliseconds, against which the timestamps of
+    // input events are placed; by default the steady clock.
+    std::function<qint64()> clock;
   };
 
   // The site address and its host name, as the build set them.
@@ -107,6 +111,9 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   std::unique_ptr<PassDialog> passDialog_;
   std::unique_ptr<PassMessages> passMessages_;
   AnchorLayout* doneLayout_ = nullptr;
+  // Keys typed while a letter was made don't press the confirmation page's
+  // buttons.
+  TypeAheadGuard* typeAhead_ = nullptr;
   bool centred_ = false;
   QString pdfHint_;
   // A letter pass is under way; the window was asked to close meanwhile.

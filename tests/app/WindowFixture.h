@@ -31,11 +31,12 @@ inline std::optional<Qt::CursorShape> PointerShape() {
 }
 
 // The scripted dialog, noting the pointer the user sees while it is set up
-// (during the pass) and while it is open.
+// (during the pass) and while it is open; `whileOpen` runs while it is open.
 class WindowDialog : public lettertest::ScriptedDialog {
  public:
   std::vector<std::optional<Qt::CursorShape>> pointerWhileSetUp;
   std::vector<std::optional<Qt::CursorShape>> pointerWhileOpen;
+  std::function<void()> whileOpen;
 
   void SetDefaultExt(const QString& extension) override {
     pointerWhileSetUp.push_back(PointerShape());
@@ -78,6 +79,7 @@ class Window {
     services.messages = &messages;
     services.openUrl = [this](const QUrl& url) { opened.push_back(url); };
     services.endProcess = [] { throw ProcessEnded{}; };
+    services.clock = [this] { return now; };
     window = std::make_unique<app::TFMain>(std::move(services));
     if (show) {
       window->show();
@@ -125,6 +127,9 @@ class Window {
   WindowDialog dialog;
   RecordedMessages messages;
   std::vector<QUrl> opened;
+  // The program's clock, in milliseconds, as the window reads it; it stands
+  // still unless a test moves it.
+  qint64 now = 10'000;
   std::unique_ptr<app::TFMain> window;
 };
 

@@ -1,5 +1,5 @@
-// The program's own binary, offscreen, ended by a signal: SIGTERM or SIGINT
-// end it as closing its window does, after the engine died too; SIGKILL
+// The program's own binary, offscreen, ended by a signal: SIGTERM, SIGINT or
+// SIGHUP end it as closing its window does, after the engine died too; SIGKILL
 // leaves no engine behind, and its private profile goes at the next start.
 // Each run has a temporary folder of its own, so what is left is its own.
 
@@ -23,7 +23,8 @@ QString ProgramPath() {
 // The program running with its window up and its engine answering.
 class ProgramRun {
  public:
-  explicit ProgramRun(const QString& temp) {
+  // `hangUpIgnored`: started as nohup starts it.
+  explicit ProgramRun(const QString& temp, bool hangUpIgnored = false) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TMPDIR"), temp);
@@ -32,7 +33,10 @@ class ProgramRun {
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     process.setProcessEnvironment(environment);
     // A group of its own, as a terminal gives the program it runs.
-    process.setChildProcessModifier([] { setpgid(0, 0); });
+    process.setChildProcessModifier([hangUpIgnored] {
+      setpgid(0, 0);
+      if (hangUpIgnored) signal(SIGHUP, SIG_IGN);
+    });
     process.start(ProgramPath(), {});
     if (!process.waitForStarted()) {
       ADD_FAILURE() << "the program did not start";
@@ -117,8 +121,26 @@ INSTANTIATE_TEST_SUITE_P(Program, ProgramSignal,
                          ::testing::Values(Ending{"Sigterm", SIGTERM, false, false},
                                            Ending{"Sigint", SIGINT, false, false},
                                            Ending{"CtrlCToTheProcessGroup", SIGINT, false, true},
+                                           Ending{"Sighup", SIGHUP, false, false},
+                                           // as closing the terminal hangs up its foreground group
+                                           Ending{"TerminalClosed", SIGHUP, false, true},
                                            Ending{"SigtermAfterTheEngineDied", SIGTERM, true, false}),
                          [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+TEST(ProgramUnderNohup, OutlivesItsTerminalAndStillEndsOnSigterm) {
+  QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/program-XXXXXX"));
+  ProgramRun run(temp.path(), true);
+  ASSERT_GT(run.engine, 0);
+  const pid_t program = static_cast<pid_t>(run.process.processId());
+  ASSERT_EQ(kill(-program, SIGHUP), 0);
+  EXPECT_FALSE(run.process.waitForFinished(2000)) << "the hang-up ended it";
+  EXPECT_TRUE(enginetest::Alive(run.engine));
+  ASSERT_EQ(kill(program, SIGTERM), 0);
+  ASSERT_TRUE(run.process.waitForFinished(30000));
+  EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(run.process.exitCode(), 0);
+  EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty());
+}
 
 TEST(ProgramKilled, LeavesNoEngineAndItsProfileGoesAtTheNextStart) {
   QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/program-XXXXXX"));
