@@ -42,9 +42,6 @@ class WindowDialog : public lettertest::ScriptedDialog {
     pointerWhileSetUp.push_back(PointerShape());
     ScriptedDialog::SetDefaultExt(extension);
   }
-  // Runs while the dialog is open, as what the user does meanwhile.
-  std::function<void()> whileOpen;
-
   bool Execute() override {
     pointerWhileOpen.push_back(PointerShape());
     if (whileOpen) whileOpen();
