@@ -51,6 +51,8 @@ QIcon MainIcon() {
 namespace {
 
 int gSignalWrite = -1;
+// An end was asked for by a signal.
+bool gEndAsked = false;
 
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
@@ -84,6 +86,7 @@ void EndOnSignals(QObject* parent) {
     char byte;
     [[maybe_unused]] const ssize_t got = read(fd, &byte, 1);
     notifier->setEnabled(false);
+    gEndAsked = true;
     for (int ending : kEndSignals)
       if (!Ignored(ending)) signal(ending, SIG_DFL);
     QApplication::closeAllWindows();
@@ -114,8 +117,12 @@ int Run(Application& application) {
 
   {
     TFMain window;
-    window.show();
-    application.exec();
+    // The word processor's start handles events while it waits: an end asked
+    // for then comes here, before the message loop would forget it.
+    if (!gEndAsked) {
+      window.show();
+      application.exec();
+    }
   }
   return 0;
 }

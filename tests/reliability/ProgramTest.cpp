@@ -20,11 +20,12 @@ QString ProgramPath() {
   return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/scrivona");
 }
 
-// The program running with its window up and its engine answering.
+// The program running with its window up and its engine answering, or
+// (`untilAnswer` false) as soon as its engine has been launched.
 class ProgramRun {
  public:
   // `hangUpIgnored`: started as nohup starts it.
-  explicit ProgramRun(const QString& temp, bool hangUpIgnored = false) {
+  explicit ProgramRun(const QString& temp, bool hangUpIgnored = false, bool untilAnswer = true) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TMPDIR"), temp);
@@ -53,7 +54,7 @@ class ProgramRun {
             const qsizetype at = arguments.indexOf("pipe,name=");
             if (at < 0) continue;
             const QString name = QString::fromLatin1(arguments.mid(at + 10, arguments.indexOf(';', at) - at - 10));
-            if (QFileInfo::exists(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(name))) {
+            if (!untilAnswer || QFileInfo::exists(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(name))) {
               engine = pid;
               pipeName = name;
               return true;
@@ -61,7 +62,8 @@ class ProgramRun {
           }
           return false;
         },
-        60s);
+        60s, untilAnswer ? 20ms : 1ms);
+    if (!untilAnswer) return;
     if (!up) ADD_FAILURE() << "no engine answered: " << process.readAllStandardError().toStdString();
     // The window is shown once the version was read; a second client on the
     // pipe answers once the engine does.
@@ -126,6 +128,20 @@ INSTANTIATE_TEST_SUITE_P(Program, ProgramSignal,
                                            Ending{"TerminalClosed", SIGHUP, false, true},
                                            Ending{"SigtermAfterTheEngineDied", SIGTERM, true, false}),
                          [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+TEST(ProgramSignalAtStart, SigtermWhileTheEngineStartsEndsTheProgram) {
+  QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/program-XXXXXX"));
+  ProgramRun run(temp.path(), false, false);
+  ASSERT_GT(run.engine, 0);
+  // The start is under way (it takes a few hundred milliseconds).
+  ASSERT_EQ(kill(static_cast<pid_t>(run.process.processId()), SIGTERM), 0);
+  ASSERT_TRUE(run.process.waitForFinished(30000)) << "the program went on after the signal";
+  EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(run.process.exitCode(), 0);
+  EXPECT_TRUE(enginetest::GoneWithin(run.engine, 5s));
+  EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty());
+  EXPECT_FALSE(rel::PipeLeft(run.pipeName));
+}
 
 TEST(ProgramUnderNohup, OutlivesItsTerminalAndStillEndsOnSigterm) {
   QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/program-XXXXXX"));

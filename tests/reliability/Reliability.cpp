@@ -213,11 +213,12 @@ long ResidentKb(pid_t pid) {
   return -1;
 }
 
-bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds bound) {
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds bound,
+                std::chrono::milliseconds every) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(20ms);
+    std::this_thread::sleep_for(every);
   }
   return true;
 }

@@ -139,8 +139,9 @@ std::vector<QStringList> OpenDocumentArguments(const QString& pipeName);
 // A setting of the engine's configuration ("true", "3").
 QString ConfigValue(const QString& pipeName, const QString& node, const QString& name);
 
-// Waits for a condition, up to a bound.
-bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds bound);
+// Waits for a condition, up to a bound, looking at it every `every`.
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds bound,
+                std::chrono::milliseconds every = 20ms);
 
 // A tmpfs mounted at a folder (made when missing), or its mount options
 // changed; false when that can't be done here (not the superuser).
