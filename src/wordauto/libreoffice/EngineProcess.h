@@ -85,8 +85,8 @@ QString RandomName();
 
 // One process, started with fork and exec from the calling thread. It gets
 // SIGKILL when that thread ends (PR_SET_PDEATHSIG), so the program's end, a
-// SIGKILL included, ends it too; the program's main thread is the one to
-// start it from.
+// SIGKILL included, ends it too; the engine thread, which lives as long as
+// the program, is the one to start it from.
 // It runs in a process group of its own, out of reach of the terminal's
 // signals.
 class Process {
