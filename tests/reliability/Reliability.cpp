@@ -43,9 +43,10 @@ void PrintedMessages::Show(const QString& text) {
   std::fflush(stderr);
 }
 
-void MakeTheWindowAndExit() {
+void MakeTheWindowAndExit(wordauto::ServerFactory server) {
   PrintedMessages messages;
   app::TFMain::Services services;
+  services.server = std::move(server);
   services.messages = &messages;
   app::TFMain window(std::move(services));
   std::fprintf(stderr, "the window was made\n");

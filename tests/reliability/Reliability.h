@@ -76,7 +76,7 @@ class PrintedMessages : public letter::MessageBox {
 // In a death test's child: makes the main window as the program does, its
 // messages printed. A failed start ends the process as the program does
 // (exit code 0); a window that was made ends it with exit code 3.
-[[noreturn]] void MakeTheWindowAndExit();
+[[noreturn]] void MakeTheWindowAndExit(wordauto::ServerFactory server = wordauto::InstalledServer());
 
 // The values a user can type, by the field's name.
 struct FormValues {

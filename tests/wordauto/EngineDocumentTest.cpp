@@ -299,10 +299,10 @@ TEST_F(Engine, SavesUnderAnyFileNameAndKeepsTheDocumentOpen) {
 }
 
 // A letter body of a megabyte, or of ten thousand lines, written and read
-// back through one range; any walk over the text per character and call
-// would show here as minutes. (Writer itself slows down far more than
+// back through one range, and added to. (How the time grows with the size is
+// the benchmark's to measure. Writer itself slows down far more than
 // linearly on a single paragraph of that size, so the megabyte has lines.)
-TEST_F(Engine, WritesAndReadsLongTextsInLinearTime) {
+TEST_F(Engine, WritesAndReadsLongTexts) {
   struct Body {
     const char* what;
     QString text;
@@ -337,7 +337,6 @@ TEST_F(Engine, WritesAndReadsLongTextsInLinearTime) {
                 static_cast<long long>(appended));
     EXPECT_EQ(read.size(), 10 + QString(body.text).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).size() + 1);
     EXPECT_TRUE(document->Range()->Text().endsWith(QStringLiteral("Sincerely,\r")));
-    EXPECT_LT(ms, 30000);
   }
 }
 
