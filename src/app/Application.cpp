@@ -8,6 +8,8 @@
 #include <QFontDatabase>
 #include <QSocketNotifier>
 
+#include <scrivona/BuildConfig.h>
+
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -43,7 +45,7 @@ int LoadTahoma() {
 
 QIcon MainIcon() {
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256})
+  for (int size : {SCRIVONA_ICON_SIZES})
     icon.addFile(QStringLiteral(":/MAINICON/scrivona-%1.png").arg(size), QSize(size, size));
   return icon;
 }
@@ -106,9 +108,9 @@ int Run(Application& application) {
   // The caption of the program's boxes is set by each box; the application
   // display name stays unset, since Qt would append it to every window title.
   Application::setApplicationName(QStringLiteral("scrivona"));
-  Application::setApplicationVersion(kVersion);
+  Application::setApplicationVersion(QStringLiteral(SCRIVONA_VERSION));
   Application::setOrganizationDomain(QStringLiteral("scrivona.example"));
-  QGuiApplication::setDesktopFileName(kDesktopId);
+  QGuiApplication::setDesktopFileName(QStringLiteral(SCRIVONA_DESKTOP_ID));
   Application::setWindowIcon(MainIcon());
   LoadTahoma();
 

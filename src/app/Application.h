@@ -11,9 +11,6 @@
 namespace app {
 
 inline const QString kStyleName = QStringLiteral("Slate Classico");
-inline const QString kVersion = QStringLiteral("1.0.0.0");
-// The desktop entry's name, without ".desktop".
-inline const QString kDesktopId = QStringLiteral("example.scrivona.Scrivona");
 
 // An exception that escapes an event handler is shown in the error box and
 // the program goes on.

@@ -14,9 +14,7 @@
 #include <QShowEvent>
 #include <QTextDocument>
 
-#ifndef SCRIVONA_SITE_URL
-#define SCRIVONA_SITE_URL "https://www.scrivona.example/"
-#endif
+#include <scrivona/BuildConfig.h>
 
 namespace app {
 
