@@ -19,17 +19,18 @@
 
 namespace app {
 
-Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv), ShowException(ShowErrorBox) {}
+Application::Application(int& argc, char** argv, ExceptionShower showException)
+    : QApplication(argc, argv),
+      showException_(showException ? std::move(showException) : ExceptionShower(ShowErrorBox)) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   // Qt can't carry an exception through its event loop; it ends here.
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& failure) {
-    if (ShowException) ShowException(QString::fromLocal8Bit(failure.what()));
+    showException_(QString::fromLocal8Bit(failure.what()));
   } catch (...) {
-    if (ShowException) ShowException(QStringLiteral("An unknown error occurred."));
+    showException_(QStringLiteral("An unknown error occurred."));
   }
   return false;
 }

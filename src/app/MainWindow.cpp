@@ -18,8 +18,6 @@
 
 namespace app {
 
-TFMain* FMain = nullptr;
-
 namespace {
 
 // The design: the window's client area, and the page area inside the page
@@ -70,7 +68,6 @@ TFMain::TFMain() : TFMain(Services{}) {}
 
 TFMain::TFMain(Services services, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::FMain>()), services_(std::move(services)) {
-  FMain = this;
   ui->setupUi(this);
 
   if (!services_.saveDialog) {
@@ -119,10 +116,7 @@ TFMain::TFMain(Services services, QWidget* parent)
   FormCreate();
 }
 
-TFMain::~TFMain() {
-  FormDestroy();
-  if (FMain == this) FMain = nullptr;
-}
+TFMain::~TFMain() { FormDestroy(); }
 
 void TFMain::ApplyFonts() {
   QFont normal(QStringLiteral("Tahoma"));
