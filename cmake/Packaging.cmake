@@ -1,21 +1,4 @@
-# Installing the program as a desktop program, and its Debian package.
-
-install(TARGETS scrivona RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-# The word-processor module goes where the installed program looks for it.
-if(TARGET scrivona_libreoffice)
-  install(TARGETS scrivona_libreoffice LIBRARY DESTINATION "${SCRIVONA_MODULE_INSTALL_DIR}")
-endif()
-
-set(app_binary_dir "${CMAKE_BINARY_DIR}/src/app")
-install(FILES "${app_binary_dir}/${SCRIVONA_DESKTOP_ID}.desktop"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
-install(FILES "${app_binary_dir}/${SCRIVONA_DESKTOP_ID}.metainfo.xml"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
-foreach(size IN LISTS SCRIVONA_ICON_SIZES)
-  install(FILES "${SCRIVONA_ICON_DIR}/scrivona-${size}.png"
-          DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
-          RENAME scrivona.png)
-endforeach()
+# The Debian package, made by CPack from the install rules beside each target.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME scrivona)

@@ -8,6 +8,8 @@
 #include <QFontDatabase>
 #include <QSocketNotifier>
 
+#include <scrivona/BuildConfig.h>
+
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,17 +19,18 @@
 
 namespace app {
 
-Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv), ShowException(ShowErrorBox) {}
+Application::Application(int& argc, char** argv, ExceptionShower showException)
+    : QApplication(argc, argv),
+      showException_(showException ? std::move(showException) : ExceptionShower(ShowErrorBox)) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   // Qt can't carry an exception through its event loop; it ends here.
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& failure) {
-    if (ShowException) ShowException(QString::fromLocal8Bit(failure.what()));
+    showException_(QString::fromLocal8Bit(failure.what()));
   } catch (...) {
-    if (ShowException) ShowException(QStringLiteral("An unknown error occurred."));
+    showException_(QStringLiteral("An unknown error occurred."));
   }
   return false;
 }
@@ -43,7 +46,7 @@ int LoadTahoma() {
 
 QIcon MainIcon() {
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256})
+  for (int size : {SCRIVONA_ICON_SIZES})
     icon.addFile(QStringLiteral(":/MAINICON/scrivona-%1.png").arg(size), QSize(size, size));
   return icon;
 }
@@ -106,9 +109,9 @@ int Run(Application& application) {
   // The caption of the program's boxes is set by each box; the application
   // display name stays unset, since Qt would append it to every window title.
   Application::setApplicationName(QStringLiteral("scrivona"));
-  Application::setApplicationVersion(kVersion);
+  Application::setApplicationVersion(QStringLiteral(SCRIVONA_VERSION));
   Application::setOrganizationDomain(QStringLiteral("scrivona.example"));
-  QGuiApplication::setDesktopFileName(kDesktopId);
+  QGuiApplication::setDesktopFileName(QStringLiteral(SCRIVONA_DESKTOP_ID));
   Application::setWindowIcon(MainIcon());
   LoadTahoma();
 

@@ -11,19 +11,19 @@
 namespace app {
 
 inline const QString kStyleName = QStringLiteral("Slate Classico");
-inline const QString kVersion = QStringLiteral("1.0.0.0");
-// The desktop entry's name, without ".desktop".
-inline const QString kDesktopId = QStringLiteral("example.scrivona.Scrivona");
 
-// An exception that escapes an event handler is shown in the error box and
-// the program goes on.
+// Shows the message of an exception that escaped an event handler.
+using ExceptionShower = std::function<void(const QString& message)>;
+
+// An exception that escapes an event handler is shown, by default in the
+// error box, and the program goes on.
 class Application : public QApplication {
  public:
-  Application(int& argc, char** argv);
+  Application(int& argc, char** argv, ExceptionShower showException = {});
   bool notify(QObject* receiver, QEvent* event) override;
 
-  // Shows the escaped exception's message; a test puts its own here.
-  std::function<void(const QString& message)> ShowException;
+ private:
+  const ExceptionShower showException_;
 };
 
 // Adds Wine's Tahoma to Qt's fonts when it is installed: fontconfig does not

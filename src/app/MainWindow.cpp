@@ -14,13 +14,9 @@
 #include <QShowEvent>
 #include <QTextDocument>
 
-#ifndef SCRIVONA_SITE_URL
-#define SCRIVONA_SITE_URL "https://www.scrivona.example/"
-#endif
+#include <scrivona/BuildConfig.h>
 
 namespace app {
-
-TFMain* FMain = nullptr;
 
 namespace {
 
@@ -72,7 +68,6 @@ TFMain::TFMain() : TFMain(Services{}) {}
 
 TFMain::TFMain(Services services, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::FMain>()), services_(std::move(services)) {
-  FMain = this;
   ui->setupUi(this);
 
   if (!services_.saveDialog) {
@@ -121,10 +116,7 @@ TFMain::TFMain(Services services, QWidget* parent)
   FormCreate();
 }
 
-TFMain::~TFMain() {
-  FormDestroy();
-  if (FMain == this) FMain = nullptr;
-}
+TFMain::~TFMain() { FormDestroy(); }
 
 void TFMain::ApplyFonts() {
   QFont normal(QStringLiteral("Tahoma"));

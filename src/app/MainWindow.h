@@ -126,7 +126,4 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   bool FNewWord = false;
 };
 
-// The program's main window, set as soon as it exists.
-extern TFMain* FMain;
-
 }  // namespace app

@@ -34,8 +34,6 @@ std::optional<QPalette::ColorGroup> GroupNamed(const QString& name) {
 
 }  // namespace
 
-std::function<void(const QString&)> StyleManager::ShowStyleError = StyleManager::ShowStyleErrorBox;
-
 void StyleManager::ShowStyleErrorBox(const QString& text) {
   QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Close,
                   QApplication::activeWindow());
@@ -110,11 +108,11 @@ std::optional<CarriedStyle> StyleManager::Find(const QString& name) {
   return std::nullopt;
 }
 
-bool StyleManager::TrySetStyle(const QString& name, bool showErrorDialog) {
+bool StyleManager::TrySetStyle(const QString& name, bool showErrorDialog,
+                               const std::function<void(const QString&)>& showError) {
   const std::optional<CarriedStyle> style = Find(name);
   if (!style) {
-    if (showErrorDialog && ShowStyleError)
-      ShowStyleError(QStringLiteral("Style '%1' not found").arg(name));
+    if (showErrorDialog && showError) showError(QStringLiteral("Style '%1' not found").arg(name));
     return false;
   }
   if (!style->base.isEmpty()) {

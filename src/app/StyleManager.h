@@ -37,14 +37,15 @@ class StyleManager {
   static std::optional<CarriedStyle> Read(const QString& resourcePath);
   static std::optional<CarriedStyle> Find(const QString& name);
 
-  // Makes the style of that name the application's look. When none is
-  // carried and `showErrorDialog` is set, the error box "Style '<name>' not
-  // found" is shown; the look then stays as it was.
-  static bool TrySetStyle(const QString& name, bool showErrorDialog);
-
-  // The box that says a style is missing; a test puts its own here.
-  static std::function<void(const QString& text)> ShowStyleError;
+  // The box that says a style is missing.
   static void ShowStyleErrorBox(const QString& text);
+
+  // Makes the style of that name the application's look. When none is
+  // carried and `showErrorDialog` is set, "Style '<name>' not found" is shown
+  // by `showError`, by default in the error box; the look then stays as it
+  // was.
+  static bool TrySetStyle(const QString& name, bool showErrorDialog,
+                          const std::function<void(const QString& text)>& showError = ShowStyleErrorBox);
 };
 
 }  // namespace app

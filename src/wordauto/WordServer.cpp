@@ -5,9 +5,7 @@
 #include <QLibrary>
 #include <QStringList>
 
-#ifndef SCRIVONA_MODULE_RELATIVE_DIR
-#define SCRIVONA_MODULE_RELATIVE_DIR "../lib/scrivona"
-#endif
+#include <scrivona/BuildConfig.h>
 
 namespace wordauto {
 

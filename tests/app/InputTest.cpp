@@ -314,7 +314,9 @@ TEST(TypeAhead, KeysTypedBeforeTheConfirmationPageDoNotPressItsButtons) {
     const bool emptied = c.presses && c.button == std::string("bCreateNew");
     const bool closed = c.presses && c.button == std::string("bQuit");
     EXPECT_EQ(w.window->isVisible(), !closed);
-    if (!closed) EXPECT_EQ(w.Page(), c.presses ? 0 : 1);
+    if (!closed) {
+      EXPECT_EQ(w.Page(), c.presses ? 0 : 1);
+    }
     EXPECT_EQ(w.Get<QLineEdit>("eName")->text(), emptied ? QString() : QStringLiteral("ja"));
     EXPECT_EQ(w.Get<QLineEdit>("eBusinessName")->text(), emptied ? QString() : QStringLiteral("Acme"));
     EXPECT_EQ(w.Get<QPlainTextEdit>("Memo")->toPlainText(), emptied ? QString() : QStringLiteral("Dear Sir"));

@@ -54,7 +54,9 @@ const Placement kDonePage[] = {
 class Layout : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    if (GetParam()) ASSERT_TRUE(app::StyleManager::TrySetStyle(app::kStyleName, false));
+    if (GetParam()) {
+      ASSERT_TRUE(app::StyleManager::TrySetStyle(app::kStyleName, false));
+    }
   }
   void TearDown() override {
     qApp->setStyleSheet(QString());

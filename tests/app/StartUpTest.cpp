@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "Dialogs.h"
+#include "EscapedExceptions.h"
 #include "StyleManager.h"
 
 #include <gtest/gtest.h>
@@ -96,11 +97,9 @@ TEST(Style, AMissingStyleIsReportedOnceAndChangesNothing) {
 
   // Without the error box nothing is shown at all.
   int shown = 0;
-  auto saved = app::StyleManager::ShowStyleError;
-  app::StyleManager::ShowStyleError = [&shown](const QString&) { ++shown; };
-  EXPECT_FALSE(app::StyleManager::TrySetStyle(QStringLiteral("Slate Moderno"), false));
+  EXPECT_FALSE(app::StyleManager::TrySetStyle(QStringLiteral("Slate Moderno"), false,
+                                              [&shown](const QString&) { ++shown; }));
   EXPECT_EQ(shown, 0);
-  app::StyleManager::ShowStyleError = saved;
 }
 
 TEST(Boxes, ThePlainMessageHasTheTitleAndOneOkButton) {
@@ -133,16 +132,14 @@ class Failing : public QObject {
 };
 
 TEST(Boxes, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
-  auto* application = static_cast<app::Application*>(qApp);
-  std::vector<QString> shown;
-  auto saved = application->ShowException;
-  application->ShowException = [&shown](const QString& message) { shown.push_back(message); };
   Failing target;
-  QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
-  QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
-  QCoreApplication::processEvents();
-  application->ShowException = saved;
-  EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("The handler failed")});
+  {
+    apptest::EscapedExceptions escaped;
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(escaped.messages, std::vector<QString>{QStringLiteral("The handler failed")});
+  }
   EXPECT_EQ(target.handled, 2);
 
   // The real box: the error icon and the title.

@@ -1,14 +1,16 @@
 // The window tests run offscreen unless told otherwise, in the program's own
-// application object.
+// application object; a case can catch what it shows of an exception that
+// escaped a handler (EscapedExceptions.h).
 
 #include "Application.h"
+#include "EscapedExceptions.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  app::Application application(argc, argv);
+  app::Application application(argc, argv, apptest::EscapedExceptions::Show);
   app::LoadTahoma();
   return RUN_ALL_TESTS();
 }

@@ -181,8 +181,9 @@ TEST(MainWindow, WithoutPdfTheDisabledBoxShowsThePanelsHint) {
   EXPECT_EQ(TooltipOver(w.Get("chPDF")), kPdfHint);
   // Only the panel has one.
   for (QWidget* widget : w.window->findChildren<QWidget*>()) {
-    if (widget->objectName() != u"pPDF")
+    if (widget->objectName() != u"pPDF") {
       EXPECT_TRUE(widget->toolTip().isEmpty()) << widget->objectName().toStdString();
+    }
   }
 
   // Tab from the Word box stops on the panel, the next one reaches Create.

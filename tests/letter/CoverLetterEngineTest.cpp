@@ -118,7 +118,9 @@ std::vector<QString> Shown(const std::vector<Paragraph>& paragraphs) {
 // Every run with text is in Arial 12.
 void ExpectArial12(const std::vector<Paragraph>& paragraphs) {
   for (const Paragraph& p : paragraphs) {
-    if (!p.text.isEmpty()) EXPECT_FALSE(p.fonts.isEmpty()) << p.text.toStdString();
+    if (!p.text.isEmpty()) {
+      EXPECT_FALSE(p.fonts.isEmpty()) << p.text.toStdString();
+    }
     for (const QString& font : p.fonts) EXPECT_EQ(font, QStringLiteral("Arial")) << p.text.toStdString();
     for (double size : p.sizes) EXPECT_EQ(size, 12.0) << p.text.toStdString();
   }

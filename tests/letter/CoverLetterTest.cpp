@@ -384,8 +384,9 @@ TEST_F(LetterPass, SaveFlowAndFailures) {
     EXPECT_EQ(pass.form.messages,
               c.message ? std::vector<QString>{letter::kPassFailedMessage} : std::vector<QString>{});
     EXPECT_TRUE(pass.form.dialog.answers.empty()) << "a scripted dialog was not opened";
-    if (pass.record->DocumentCount() > 0)
+    if (pass.record->DocumentCount() > 0) {
       EXPECT_EQ(pass.record->Document(1).open, c.closes.empty() ? false : c.closes.front().endsWith(QLatin1String(" fails")));
+    }
     // What stays alive is what the word processor itself holds: a document
     // whose close failed is still open there.
     const bool closeFailed = !c.closes.empty() && c.closes.front().endsWith(QLatin1String(" fails"));
@@ -397,8 +398,12 @@ TEST_F(LetterPass, SaveFlowAndFailures) {
     const auto at = [&log](const QString& prefix) {
       return std::find_if(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(prefix); });
     };
-    if (c.donePage && !c.closes.empty()) EXPECT_LT(at("form.ShowDonePage"), at("Document#1.Close"));
-    if (c.message && !c.closes.empty()) EXPECT_LT(at("Document#1.Close"), at("message: "));
+    if (c.donePage && !c.closes.empty()) {
+      EXPECT_LT(at("form.ShowDonePage"), at("Document#1.Close"));
+    }
+    if (c.message && !c.closes.empty()) {
+      EXPECT_LT(at("Document#1.Close"), at("message: "));
+    }
   }
 }
 
@@ -487,7 +492,9 @@ TEST_F(LetterPass, AnInstanceFoundGoneAtTheStartIsReplacedByANewOne) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), c.letter ? QStringList{"letter.docx"} : QStringList{});
     // The old instance and all the pass had of it were let go before the
     // new one started.
-    if (c.restarts > 0) EXPECT_EQ(aliveAtRestart, QStringList{});
+    if (c.restarts > 0) {
+      EXPECT_EQ(aliveAtRestart, QStringList{});
+    }
     // Nothing of either instance is held once the pass is over, but the
     // program's instance itself.
     const QStringList alive = pass.record->Alive();

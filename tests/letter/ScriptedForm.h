@@ -33,11 +33,12 @@ namespace lettertest {
 
 using testsupport::Quoted;
 
+// Each field has an initializer, so that a case names only the fields it sets.
 struct Fields {
-  QString name, address, telephone;
-  QString employerName, businessName, businessAddress, businessTelephone;
+  QString name{}, address{}, telephone{};
+  QString employerName{}, businessName{}, businessAddress{}, businessTelephone{};
   QDate date{2026, 3, 14};
-  QString memo;
+  QString memo{};
   bool word = true;
   bool pdf = true;
   bool newWord = true;

@@ -211,7 +211,7 @@ namespace {
 // saved as it stands, in the folder the dialog shows.
 TEST(InputDialog, ASuggestedNameWithFileNameCharactersIsSavedAsItStands) {
   QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/dialog-XXXXXX"));
-  for (const QString sender :
+  for (const QString& sender :
        {QStringLiteral("A/B\\C:D*E?F\"G<H>I|J#K%L"), QStringLiteral("*"), QStringLiteral("Jane [Doe] ?"),
         QStringLiteral("Jane \"JD\" Doe"), QString(300, u'a'), QString::fromUtf16(u"Zo\u00EB ").repeated(80)}) {
     QWidget owner;

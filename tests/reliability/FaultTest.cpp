@@ -104,7 +104,9 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
     switch (fault.moment) {
       case Moment::BeforePass:
         strike();
-        if (fault.signal == SIGKILL) ASSERT_TRUE(enginetest::GoneWithin(engine.pid, 5s));
+        if (fault.signal == SIGKILL) {
+          ASSERT_TRUE(enginetest::GoneWithin(engine.pid, 5s));
+        }
         w.dialog.answers = {Answer{docx}, Answer{pdf}};
         break;
       case Moment::Composing: {
@@ -154,7 +156,9 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
       // The Word document written before the fault stays; nothing else is.
       EXPECT_EQ(QFileInfo::exists(docx), fault.moment == Moment::PdfSave);
       EXPECT_FALSE(QFileInfo::exists(pdf));
-      if (fault.moment == Moment::PdfSave) EXPECT_TRUE(rel::DocxText(docx).contains(QStringLiteral("Jane Doe")));
+      if (fault.moment == Moment::PdfSave) {
+        EXPECT_TRUE(rel::DocxText(docx).contains(QStringLiteral("Jane Doe")));
+      }
 
       // The next try starts a new engine and makes the letter with it.
       w.messages.shown.clear();

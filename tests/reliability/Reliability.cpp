@@ -67,7 +67,7 @@ EngineWindow::EngineWindow(std::function<void()> endProcess) {
   window_ = std::make_unique<app::TFMain>(std::move(services));
   window_->show();
   window_->activateWindow();
-  QTest::qWaitForWindowExposed(window_.get());
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get())) << "the window was never shown";
 }
 
 EngineWindow::~EngineWindow() { Close(); }

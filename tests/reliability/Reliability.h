@@ -33,10 +33,11 @@ QString RunFolder();
 
 // One answer of the save dialog: a path to confirm, or a cancel; `before`
 // runs while the dialog is open (the document composed, the save not yet
-// made).
+// made). Each member has an initializer, so that a case names only what it
+// sets.
 struct Answer {
-  std::optional<QString> path;
-  std::function<void()> before;
+  std::optional<QString> path{};
+  std::function<void()> before{};
 };
 
 class ActionDialog : public letter::SaveDialog {

@@ -145,7 +145,9 @@ TEST_P(RefusedSave, TheOneMessageEarlierFilesKeptDocumentClosedNextPassWorks) {
   // No PDF dialog after a failed Word save.
   EXPECT_EQ(w.dialog.offered.size(), c.pdfFails ? 2u : 1u);
   EXPECT_EQ(QFileInfo::exists(docx), c.pdfFails);
-  if (c.pdfFails) EXPECT_TRUE(rel::DocxText(docx).contains(QStringLiteral("Acme Widgets")));
+  if (c.pdfFails) {
+    EXPECT_TRUE(rel::DocxText(docx).contains(QStringLiteral("Acme Widgets")));
+  }
   EXPECT_EQ(QDir(good).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
             c.pdfFails ? QStringList{QStringLiteral("letter.docx")} : QStringList{});
   if (!target.keep.isEmpty()) {

@@ -111,7 +111,9 @@ TEST(Security, TheEngineRunsNoMacrosAndLoadsOnlyTheNewDocument) {
   ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
   const QList<QByteArray> arguments = cmdline.readAll().split('\0');
   for (qsizetype i = 1; i < arguments.size(); ++i) {
-    if (!arguments[i].isEmpty()) EXPECT_TRUE(arguments[i].startsWith('-')) << arguments[i].toStdString();
+    if (!arguments[i].isEmpty()) {
+      EXPECT_TRUE(arguments[i].startsWith('-')) << arguments[i].toStdString();
+    }
   }
   for (const char* option : {"--norestore", "--nodefault", "--headless", "--invisible"})
     EXPECT_TRUE(arguments.contains(option)) << option;
@@ -135,7 +137,9 @@ TEST(Security, TheEngineRunsNoMacrosAndLoadsOnlyTheNewDocument) {
   const QStringList& loaded = seen.front();
   EXPECT_TRUE(loaded.contains(QStringLiteral("MacroExecutionMode=0"))) << loaded.join(u' ').toStdString();
   for (const QString& argument : loaded) {
-    if (argument.startsWith(QStringLiteral("URL="))) EXPECT_TRUE(argument == QStringLiteral("URL=") || argument.contains(QStringLiteral("private:factory"))) << argument.toStdString();
+    if (argument.startsWith(QStringLiteral("URL="))) {
+      EXPECT_TRUE(argument == QStringLiteral("URL=") || argument.contains(QStringLiteral("private:factory"))) << argument.toStdString();
+    }
   }
   w.SetChecks(true, true);
 }

@@ -18,6 +18,7 @@
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/ustring.hxx>
+#include <scrivona/BuildConfig.h>
 
 #include <stdlib.h>
 

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QString>
 
+#include <scrivona/BuildConfig.h>
+
 #include <cstdio>
 
 namespace {
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString folder = QString::fromLocal8Bit(argv[1]);
-  for (int size : {256, 128, 64, 48, 32, 24, 16}) {
+  for (int size : {SCRIVONA_ICON_SIZES}) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {

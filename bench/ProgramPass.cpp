@@ -1,0 +1,131 @@
+#include "ProgramPass.h"
+
+#include "CoverLetter.h"
+#include "FileNames.h"
+#include "Processes.h"
+#include "WordInstance.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace bench {
+
+namespace {
+
+class NoMessages : public letter::MessageBox {
+ public:
+  void Show(const QString& text) override { shown << text; }
+  QStringList shown;
+};
+
+// Confirms every dialog at once with the default name, in a folder of the
+// benchmark's.
+class ScriptedDialog : public letter::SaveDialog {
+ public:
+  explicit ScriptedDialog(QString folder) : folder_(std::move(folder)) {}
+  QString DefaultExt() const override { return defaultExt_; }
+  void SetDefaultExt(const QString& e) override { defaultExt_ = e; }
+  QString FileName() const override { return fileName_; }
+  void SetFileName(const QString& f) override { fileName_ = f; }
+  QString Filter() const override { return filter_; }
+  void SetFilter(const QString& f) override { filter_ = f; }
+  bool Execute() override {
+    fileName_ = QDir(folder_).filePath(fileName_);
+    return true;
+  }
+
+ private:
+  QString folder_, defaultExt_, fileName_, filter_;
+};
+
+class BenchForm : public letter::CoverLetterForm {
+ public:
+  BenchForm(wordauto::TWordApplication& app, bool newWord, const QString& folder)
+      : app_(app), newWord_(newWord), dialog_(folder) {}
+
+  QString Name() const override { return QStringLiteral("Alex Example"); }
+  QString Address() const override { return QStringLiteral("12 Harbour Lane, Westbury WB1 2AB"); }
+  QString Telephone() const override { return QStringLiteral("01234 567890"); }
+  QString EmployerName() const override { return QStringLiteral("Ms Morgan Reed"); }
+  QString BusinessName() const override { return QStringLiteral("Northfield Instruments Ltd"); }
+  QString BusinessAddress() const override { return QStringLiteral("4 Mill Road, Eastham EH3 9XY"); }
+  QString BusinessTelephone() const override { return QStringLiteral("09876 543210"); }
+  QDate Date() const override { return QDate(2026, 12, 15); }
+  QString MemoText() const override { return memo; }
+  bool WordChecked() const override { return true; }
+  bool PdfChecked() const override { return true; }
+  bool NewWord() const override { return newWord_; }
+  wordauto::TWordApplication& WordApplication() override { return app_; }
+  bool StartNewWordInstance() override { return false; }
+  letter::SaveDialog& SaveDialog() override { return dialog_; }
+  letter::MessageBox& Messages() override { return messages; }
+  void ShowDonePage() override { ++donePages; }
+
+  QString memo;
+  NoMessages messages;
+  int donePages = 0;
+
+ private:
+  wordauto::TWordApplication& app_;
+  bool newWord_;
+  ScriptedDialog dialog_;
+};
+
+}  // namespace
+
+double StartOurs(OurEngine& ours, wordauto::ServerFactory server) {
+  QElapsedTimer clock;
+  clock.start();
+  std::optional<wordauto::WordError> failure;
+  if (!letter::TryStartWordInstance(ours.app, ours.newWord, std::move(server), &failure))
+    throw std::runtime_error(failure ? failure->what() : "the word processor did not start");
+  const double seconds = clock.nsecsElapsed() / 1e9;
+  const std::vector<pid_t> engines = EnginesBelow(getpid());
+  ours.pid = engines.empty() ? -1 : engines.front();
+  return seconds;
+}
+
+void EndOurs(OurEngine& ours) {
+  if (!ours.app) return;
+  try {
+    ours.app->Quit(wordauto::wdDoNotSaveChanges);
+  } catch (...) {
+  }
+  ours.app.reset();
+  ours.pid = -1;
+}
+
+PassOutput OnePass(OurEngine& ours, const QString& memo, const QString& folder) {
+  BenchForm form(*ours.app, ours.newWord, folder);
+  form.memo = memo;
+  const double benchCpu = CpuSeconds(getpid());
+  const double engineCpu = CpuSeconds(ours.pid);
+  QElapsedTimer clock;
+  clock.start();
+  letter::CreateCoverLetter(form);
+  PassOutput out;
+  out.seconds = clock.nsecsElapsed() / 1e9;
+  out.benchCpu = CpuSeconds(getpid()) - benchCpu;
+  out.engineCpu = CpuSeconds(ours.pid) - engineCpu;
+  if (!form.messages.shown.isEmpty() || form.donePages != 1)
+    throw std::runtime_error("the letter pass failed: " +
+                             form.messages.shown.join(' ').toStdString());
+  // Where the program saves what the dialog offered.
+  const auto saved = [&](const QString& extension) {
+    return letter::WithExtension(
+        QDir(folder).filePath(letter::SuggestedFileName(form.Name(), extension)), extension);
+  };
+  out.docx = saved(QStringLiteral(".docx"));
+  out.pdf = saved(QStringLiteral(".pdf"));
+  if (!QFileInfo(out.docx).size() || !QFileInfo(out.pdf).size())
+    throw std::runtime_error("the letter pass wrote no files");
+  return out;
+}
+
+}  // namespace bench

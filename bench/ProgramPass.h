@@ -1,0 +1,41 @@
+#pragma once
+// The program's side: its word-processor start-up, and one letter pass with
+// the window's part scripted (every dialog confirmed at once with the name
+// the program suggests, in a folder of the benchmark's).
+
+#include "WordServer.h"
+#include "WordWrappers.h"
+
+#include <QString>
+
+#include <memory>
+#include <sys/types.h>
+
+namespace bench {
+
+struct OurEngine {
+  std::unique_ptr<wordauto::TWordApplication> app;
+  bool newWord = false;
+  pid_t pid = -1;
+};
+
+// The program's own word-processor start-up and version gate: a new hidden
+// instance, its version read and passed through the gate. Returns the
+// seconds it took; throws when the start failed.
+double StartOurs(OurEngine& ours, wordauto::ServerFactory server = wordauto::InstalledServer());
+
+// Quits the instance, as the program does at its end.
+void EndOurs(OurEngine& ours);
+
+struct PassOutput {
+  double seconds = 0;
+  double benchCpu = 0;   // CPU seconds of this process during the pass
+  double engineCpu = 0;  // and of the engine
+  QString docx, pdf;
+};
+
+// One letter pass with `memo` as the letter's text, saved in `folder`; throws
+// when it showed a message or wrote no files.
+PassOutput OnePass(OurEngine& ours, const QString& memo, const QString& folder);
+
+}  // namespace bench

@@ -1,0 +1,243 @@
+#include "Report.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace bench {
+
+namespace {
+
+// The three ratios the figures are measured for, and their goals.
+struct Ratios {
+  double passOverLimit, peerOverPass, startupOverBare;
+};
+
+Ratios RatiosOf(const Results& r) {
+  const Stats ps = Summarise(r.passes.pass.seconds), ls = Summarise(r.passes.limit.seconds),
+              pe = Summarise(r.passes.peer.seconds), st = Summarise(r.startup.ours.seconds),
+              bs = Summarise(r.startup.bare.seconds);
+  return {ps.median / ls.median, pe.n ? pe.median / ps.median : NAN,
+          st.n && bs.n ? st.median / bs.median : NAN};
+}
+
+// The growth exponent of the pass and of the direct letter, for each kind of
+// growth case measured at three sizes or more.
+struct Exponent {
+  QString kind;
+  double pass, limit;
+};
+
+std::vector<Exponent> Exponents(const std::vector<GrowthCase>& growth) {
+  std::map<QString, std::vector<std::pair<double, double>>> series;  // kind -> (size, median)
+  std::map<QString, std::vector<std::pair<double, double>>> limitSeries;
+  for (const GrowthCase& c : growth) {
+    series[c.kind].push_back({double(c.size), Summarise(c.pass.seconds).median});
+    limitSeries[c.kind].push_back({double(c.size), Summarise(c.limit.seconds).median});
+  }
+  std::vector<Exponent> exponents;
+  for (const auto& [kind, points] : series) {
+    if (points.size() < 3) continue;
+    const auto& lp = limitSeries[kind];
+    const double e = GrowthExponent(points[0].first, points[0].second, points[1].first,
+                                    points[1].second, points.back().first, points.back().second);
+    const double le = GrowthExponent(lp[0].first, lp[0].second, lp[1].first, lp[1].second,
+                                     lp.back().first, lp.back().second);
+    exponents.push_back({kind, e, le});
+  }
+  return exponents;
+}
+
+void FiguresTable(const Results& r, QStringList& table) {
+  const auto row = [&](const QString& label, const Stats& s, const QString& extra = {}) {
+    table << QStringLiteral("%1 %2 %3 %4 %5  %6")
+                 .arg(label, -34)
+                 .arg(Ms(s.median), 10)
+                 .arg(Ms(s.min), 10)
+                 .arg(Ms(s.max), 10)
+                 .arg(s.n, 4)
+                 .arg(extra);
+  };
+  const Stats pe = Summarise(r.passes.peer.seconds), st = Summarise(r.startup.ours.seconds),
+              bs = Summarise(r.startup.bare.seconds);
+  table << QStringLiteral("%1 %2 %3 %4 %5").arg("figure (ms)", -34).arg("median", 10).arg("min", 10)
+               .arg("max", 10).arg("n", 4);
+  row(r.passes.pass.label, Summarise(r.passes.pass.seconds));
+  row(r.passes.limit.label, Summarise(r.passes.limit.seconds));
+  if (pe.n) row(r.passes.peer.label, pe);
+  if (st.n) row(r.startup.ours.label, st);
+  if (bs.n)
+    row(r.startup.bare.label, bs,
+        QStringLiteral("(%1 profile; restarts with exit 81: %2)")
+            .arg(r.preparedProfile ? "prepared" : "new empty")
+            .arg(r.startup.bareRestarts));
+
+  const Ratios ratios = RatiosOf(r);
+  table << QString();
+  const auto ratio = [&](const char* key, double value, const char* goal, bool met) {
+    table << QStringLiteral("%1 %2  goal %3  %4")
+                 .arg(QLatin1String(key), -20)
+                 .arg(value, 8, 'f', 2)
+                 .arg(QLatin1String(goal), -6)
+                 .arg(std::isnan(value) ? "not measured" : met ? "met" : "MISSED");
+  };
+  ratio("pass_over_limit", ratios.passOverLimit, "<= 1.5", ratios.passOverLimit <= 1.5);
+  ratio("peer_over_pass", ratios.peerOverPass, ">= 100", ratios.peerOverPass >= 100);
+  ratio("startup_over_bare", ratios.startupOverBare, "<= 1.1", ratios.startupOverBare <= 1.1);
+}
+
+void GrowthTable(const Results& r, QStringList& table) {
+  if (r.growth.empty()) return;
+  table << QString() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7").arg("growth", -14).arg("pass ms", 12)
+                            .arg("limit ms", 12).arg("ratio", 8).arg("pass: bench", 12)
+                            .arg("engine CPU", 12).arg("limit: CPU", 12);
+  for (const GrowthCase& c : r.growth) {
+    const Stats ps = Summarise(c.pass.seconds), ls = Summarise(c.limit.seconds);
+    table << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                 .arg(c.name, -14)
+                 .arg(Ms(ps.median), 12)
+                 .arg(Ms(ls.median), 12)
+                 .arg(QString::number(ps.median / ls.median, 'f', 2), 8)
+                 .arg(Ms(c.benchCpu), 12)
+                 .arg(Ms(c.engineCpu), 12)
+                 .arg(Ms(c.limitCpu), 12);
+  }
+  QStringList exponentText;
+  for (const Exponent& e : Exponents(r.growth))
+    exponentText << QStringLiteral("%1: pass %2, limit %3")
+                        .arg(e.kind)
+                        .arg(e.pass, 0, 'f', 2)
+                        .arg(e.limit, 0, 'f', 2);
+  if (!exponentText.isEmpty())
+    table << QStringLiteral("growth exponent above the smallest case (1 = linear): ") +
+                 exponentText.join("; ");
+}
+
+void BreakdownTable(const Breakdown& breakdown, QStringList& table) {
+  const int passes = breakdown.passes;
+  double inWord = 0;
+  table << QString() << QStringLiteral("%1 %2 %3").arg("a pass, by Word operation", -34)
+                            .arg("ms/pass", 10).arg("calls/pass", 11);
+  for (const auto& [name, t] : breakdown.operations) {
+    inWord += t.seconds;
+    if (t.seconds / passes < 0.0005) continue;
+    table << QStringLiteral("  %1 %2 %3").arg(name, -32).arg(Ms(t.seconds / passes), 10)
+                 .arg(double(t.calls) / passes, 11, 'f', 1);
+  }
+  table << QStringLiteral("  %1 %2").arg("(all Word calls)", -32).arg(Ms(inWord / passes), 10);
+  QStringList steps;
+  for (const auto& [name, seconds] : breakdown.limitSteps)
+    steps << QStringLiteral("%1 %2").arg(name, Ms(seconds / passes));
+  table << QStringLiteral("the direct letter's steps (ms): ") + steps.join(", ");
+}
+
+void MemoryTable(const MemoryFigures& m, QStringList& table) {
+  const MemoryReading &one = m.afterFirst, &many = m.afterMany;
+  table << QString()
+        << QStringLiteral("memory (MiB)          after 1 pass     after %1 passes").arg(m.passes)
+        << QStringLiteral("bench process  peak   %1 %2").arg(MiB(one.self.peakKiB), 12).arg(MiB(many.self.peakKiB), 16)
+        << QStringLiteral("bench process  now    %1 %2").arg(MiB(one.self.residentKiB), 12).arg(MiB(many.self.residentKiB), 16)
+        << QStringLiteral("engine         peak   %1 %2").arg(MiB(one.engine.peakKiB), 12).arg(MiB(many.engine.peakKiB), 16)
+        << QStringLiteral("engine         now    %1 %2").arg(MiB(one.engine.residentKiB), 12).arg(MiB(many.engine.residentKiB), 16)
+        << QStringLiteral("direct engine  now    %1 %2   (after as many direct letters)")
+               .arg(MiB(one.direct.residentKiB), 12)
+               .arg(MiB(many.direct.residentKiB), 16)
+        << QStringLiteral("documents left open in the engine after the passes: %1").arg(m.openDocuments);
+}
+
+// Each step's seconds, divided by `letters`.
+QJsonObject StepsJson(const Steps& steps, int letters = 1) {
+  QJsonObject json;
+  for (const auto& [name, seconds] : steps) json[name] = seconds / letters;
+  return json;
+}
+
+}  // namespace
+
+QStringList Table(const Results& results) {
+  QStringList table;
+  FiguresTable(results, table);
+  GrowthTable(results, table);
+  BreakdownTable(results.breakdown, table);
+  MemoryTable(results.memory, table);
+  return table;
+}
+
+QJsonObject Json(const Results& r) {
+  QJsonObject json;
+  const int passes = r.breakdown.passes;
+  QJsonObject opsJson;
+  for (const auto& [name, t] : r.breakdown.operations)
+    opsJson[name] = QJsonObject{{"calls_per_pass", double(t.calls) / passes},
+                                {"seconds_per_pass", t.seconds / passes}};
+  json["pass_operations"] = opsJson;
+  json["limit_steps"] = StepsJson(r.breakdown.limitSteps, passes);
+
+  for (const Figure* f : {&r.passes.pass, &r.passes.limit, &r.passes.peer, &r.startup.ours, &r.startup.bare,
+                          &r.memory.morePasses})
+    if (!f->seconds.empty()) json[f->key] = ToJson(*f);
+  const Ratios ratios = RatiosOf(r);
+  json["pass_over_limit"] = ratios.passOverLimit;
+  if (!std::isnan(ratios.peerOverPass)) json["peer_over_pass"] = ratios.peerOverPass;
+  if (!std::isnan(ratios.startupOverBare)) json["startup_over_bare"] = ratios.startupOverBare;
+  json["goals"] = QJsonObject{{"pass_over_limit", "<= 1.5"},
+                              {"peer_over_pass", ">= 100"},
+                              {"startup_over_bare", "<= 1.1"}};
+  json["bare_start_restarts"] = r.startup.bareRestarts;
+  json["direct_engine_profile"] = r.preparedProfile ? "prepared" : "empty";
+
+  QJsonArray growth;
+  for (const GrowthCase& c : r.growth) {
+    const Stats ps = Summarise(c.pass.seconds), ls = Summarise(c.limit.seconds);
+    growth.append(QJsonObject{{"case", c.name},
+                              {"kind", c.kind},
+                              {"size", c.size},
+                              {"memo_chars", c.memoChars},
+                              {"paragraphs", c.paragraphs},
+                              {"pass", ToJson(c.pass)},
+                              {"limit", ToJson(c.limit)},
+                              {"pass_over_limit", ps.median / ls.median},
+                              {"limit_last_steps", StepsJson(c.limitLastSteps)},
+                              {"pass_bench_cpu_s", c.benchCpu},
+                              {"pass_engine_cpu_s", c.engineCpu},
+                              {"limit_engine_cpu_s", c.limitCpu}});
+  }
+  json["growth"] = growth;
+  QJsonObject exponents;
+  for (const Exponent& e : Exponents(r.growth)) exponents[e.kind] = QJsonObject{{"pass", e.pass}, {"limit", e.limit}};
+  json["growth_exponent"] = exponents;
+
+  const MemoryFigures& m = r.memory;
+  json["memory"] = QJsonObject{
+      {"passes", m.passes},
+      {"bench_process_after_1", MemoryJson(m.afterFirst.self)},
+      {"bench_process_after_n", MemoryJson(m.afterMany.self)},
+      {"engine_after_1", MemoryJson(m.afterFirst.engine)},
+      {"engine_after_n", MemoryJson(m.afterMany.engine)},
+      {"direct_engine_after_1", MemoryJson(m.afterFirst.direct)},
+      {"direct_engine_after_n", MemoryJson(m.afterMany.direct)},
+      {"engine_open_documents_after_n", m.openDocuments}};
+  json["letter"] = QJsonObject{{"memo_chars", r.memoChars},
+                               {"memo_words", r.memoWords},
+                               {"paragraphs", r.paragraphs},
+                               {"blocks", r.blocks}};
+  return json;
+}
+
+int Publish(const Results& results, const QString& path) {
+  std::printf("%s\n", qPrintable(Table(results).join(u'\n')));
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(Json(results)).toJson()) < 0) {
+    std::fprintf(stderr, "scrivona-bench: can't write %s\n", qPrintable(path));
+    return 1;
+  }
+  std::printf("\nJSON: %s\n", qPrintable(QFileInfo(path).absoluteFilePath()));
+  return 0;
+}
+
+}  // namespace bench

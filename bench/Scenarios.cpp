@@ -1,0 +1,244 @@
+#include "Scenarios.h"
+
+#include "LetterBodies.h"
+#include "Profiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace bench {
+
+namespace {
+
+// Runs a command with its output thrown away; returns its exit code.
+int Run(const QStringList& args) {
+  std::vector<QByteArray> storage;
+  for (const QString& a : args) storage.push_back(a.toLocal8Bit());
+  std::vector<char*> argv;
+  for (QByteArray& a : storage) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) dup2(null, 1), dup2(null, 2);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+double PeerConversion(const LetterContent& letter, const QString& folder) {
+  const QString txt = QDir(folder).filePath(QStringLiteral("letter.txt"));
+  QFile f(txt);
+  if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("can't write the letter file");
+  f.write(QString(letter.text).replace(u'\r', u'\n').toUtf8() + '\n');
+  f.close();
+  QElapsedTimer clock;
+  clock.start();
+  for (const char* format : {"docx", "pdf"}) {
+    QTemporaryDir profile(QDir(QDir::tempPath()).filePath(QStringLiteral("scrivona-bench-peer-XXXXXX")));
+    const int rc = Run({QStringLiteral("soffice"),
+                        QStringLiteral("-env:UserInstallation=") +
+                            QUrl::fromLocalFile(profile.path()).toString(QUrl::FullyEncoded),
+                        QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                        QLatin1String(format), QStringLiteral("--outdir"), folder, txt});
+    if (rc != 0) throw std::runtime_error("soffice --convert-to failed");
+  }
+  const double seconds = clock.nsecsElapsed() / 1e9;
+  for (const char* ext : {"letter.docx", "letter.pdf"})
+    if (!QFileInfo(QDir(folder).filePath(QLatin1String(ext))).size())
+      throw std::runtime_error("soffice --convert-to wrote no file");
+  return seconds;
+}
+
+MemoryReading ReadMemories(const Session& session) {
+  return {ReadMemory(getpid()), ReadMemory(session.ours.pid), ReadMemory(session.direct->Pid())};
+}
+
+}  // namespace
+
+DirectProfile::DirectProfile(const QString& kind)
+    : prepared_(kind == "prepared"), decided_(kind != "auto") {}
+
+void DirectProfile::LearnFrom(const OurEngine& ours) {
+  if (decided_) return;
+  prepared_ = ProfileLooksPrepared(ours.pid);
+  decided_ = true;
+}
+
+EngineOptions DirectProfile::StartOptions() const { return prepared_ ? PreparedProfile() : EngineOptions{}; }
+
+StartupFigures MeasureStartup(const Options& options, DirectProfile& profile) {
+  StartupFigures figures;
+  for (int i = 0; i < options.startups; ++i) {
+    Say(QStringLiteral("start-up %1/%2").arg(i + 1).arg(options.startups));
+    {
+      OurEngine ours;
+      figures.ours.seconds.push_back(StartOurs(ours));
+      profile.LearnFrom(ours);
+      EndOurs(ours);
+    }
+    {
+      DirectEngine engine(profile.StartOptions());
+      figures.bare.seconds.push_back(engine.Start());
+      figures.bareRestarts += engine.Restarts();
+      engine.Terminate();
+    }
+  }
+  return figures;
+}
+
+void StartSession(Session& session, DirectProfile& profile) {
+  session.ourFolder = QDir(session.work.path()).filePath("ours");
+  session.limitFolder = QDir(session.work.path()).filePath("limit");
+  QDir().mkpath(session.ourFolder);
+  QDir().mkpath(session.limitFolder);
+  session.limitDocx = QDir(session.limitFolder).filePath("letter.docx");
+  session.limitPdf = QDir(session.limitFolder).filePath("letter.pdf");
+
+  Say("starting the engines for the passes");
+  StartOurs(session.ours, TimedServer(wordauto::InstalledServer(), session.operations));
+  profile.LearnFrom(session.ours);
+  session.direct = std::make_unique<DirectEngine>(profile.StartOptions());
+  DirectEngine& direct = *session.direct;
+  direct.Start();
+  if (!session.ours.newWord) throw std::runtime_error("the engine offers no .docx and PDF");
+
+  session.memo = OrdinaryMemo();
+  const PassOutput first = OnePass(session.ours, session.memo, session.ourFolder);
+  session.passesDone = 1;
+  session.afterFirst.self = ReadMemory(getpid());
+  session.afterFirst.engine = ReadMemory(session.ours.pid);
+  session.letter = direct.ReadLetter(first.docx);
+  direct.WriteLetter(session.letter, session.limitDocx, session.limitPdf);  // warm-up
+  session.directDone = 1;
+  session.afterFirst.direct = ReadMemory(direct.Pid());
+  const LetterContent check = direct.ReadLetter(session.limitDocx);
+  const LetterContent& letter = session.letter;
+  if (check.text != letter.text || check.blocks.size() != letter.blocks.size() ||
+      check.fontName != letter.fontName || check.fontSize != letter.fontSize)
+    Say("warning: the direct letter does not read back as the pass's letter");
+  Say(QStringLiteral("the letter: %1 paragraphs in %2 blocks, %3 %4 pt")
+          .arg(letter.paragraphs)
+          .arg(letter.blocks.size())
+          .arg(letter.fontName)
+          .arg(letter.fontSize));
+}
+
+void EndSession(Session& session) {
+  EndOurs(session.ours);
+  if (session.direct) session.direct->Terminate();
+}
+
+void MeasurePasses(Session& session, int passes, PassFigures& figures) {
+  DirectEngine& direct = *session.direct;
+  session.operations.clear();
+  std::map<QString, double> limitSteps;
+  QStringList limitStepOrder;
+  for (int i = 0; i < passes; ++i) {
+    if (i % 10 == 0) Say(QStringLiteral("passes %1/%2").arg(i + 1).arg(passes));
+    figures.pass.seconds.push_back(OnePass(session.ours, session.memo, session.ourFolder).seconds);
+    ++session.passesDone;
+    figures.limit.seconds.push_back(direct.WriteLetter(session.letter, session.limitDocx, session.limitPdf));
+    ++session.directDone;
+    for (const auto& [name, seconds] : direct.LastSteps()) {
+      if (!limitSteps.count(name)) limitStepOrder << name;
+      limitSteps[name] += seconds;
+    }
+  }
+  figures.operations = session.operations;
+  for (const QString& name : limitStepOrder) figures.limitSteps.emplace_back(name, limitSteps[name]);
+}
+
+void MeasurePeer(const Session& session, int peers, PassFigures& figures) {
+  for (int i = 0; i < peers; ++i) {
+    Say(QStringLiteral("peer %1/%2").arg(i + 1).arg(peers));
+    figures.peer.seconds.push_back(PeerConversion(session.letter, session.work.path()));
+  }
+}
+
+Breakdown PerOperation(const PassFigures& figures, int passes) {
+  Breakdown breakdown{{figures.operations.begin(), figures.operations.end()}, figures.limitSteps, passes};
+  std::sort(breakdown.operations.begin(), breakdown.operations.end(),
+            [](const auto& a, const auto& b) { return a.second.seconds > b.second.seconds; });
+  return breakdown;
+}
+
+MemoryFigures MeasureMemory(Session& session, int memoryPasses) {
+  MemoryFigures figures;
+  figures.afterFirst = session.afterFirst;
+  while (session.passesDone < memoryPasses) {
+    if (session.passesDone % 50 == 0)
+      Say(QStringLiteral("memory passes %1/%2").arg(session.passesDone).arg(memoryPasses));
+    figures.morePasses.seconds.push_back(OnePass(session.ours, session.memo, session.ourFolder).seconds);
+    ++session.passesDone;
+  }
+  while (session.directDone < session.passesDone) {
+    session.direct->WriteLetter(session.letter, session.limitDocx, session.limitPdf);
+    ++session.directDone;
+  }
+  figures.passes = session.passesDone;
+  figures.afterMany = ReadMemories(session);
+  figures.openDocuments = OpenDocuments(EnginePipe(session.ours.pid));
+  return figures;
+}
+
+std::vector<GrowthCase> MeasureGrowth(Session& session, const Options& options) {
+  DirectEngine& direct = *session.direct;
+  std::vector<std::pair<GrowthCase, QString>> cases;  // each with its letter body
+  for (int s : options.sizes) cases.push_back({{"body " + SizeName(s), "bytes", s}, SizedMemo(s)});
+  for (int n : options.lines) cases.push_back({{QString::number(n) + " lines", "lines", n}, LinesMemo(n)});
+  if (options.holdSeconds > 0) {
+    std::printf("engine pid %d (direct: %d); waiting %d s\n", session.ours.pid, direct.Pid(),
+                options.holdSeconds);
+    std::fflush(stdout);
+    QThread::sleep(options.holdSeconds);
+  }
+  std::vector<GrowthCase> measured;
+  if (options.growthReps <= 0) return measured;
+  for (auto& [c, memo] : cases) {
+    Say("growth: " + c.name);
+    const PassOutput out = OnePass(session.ours, memo, session.ourFolder);  // also the letter to copy
+    const LetterContent big = direct.ReadLetter(out.docx);
+    c.memoChars = memo.size();
+    c.paragraphs = big.paragraphs;
+    c.pass = {"", c.name + " pass", {}};
+    c.limit = {"", c.name + " limit", {}};
+    std::vector<double> benchCpu, engineCpu, limitCpu;
+    for (int r = 0; r < options.growthReps; ++r) {
+      const PassOutput po = r == 0 ? out : OnePass(session.ours, memo, session.ourFolder);
+      c.pass.seconds.push_back(po.seconds);
+      benchCpu.push_back(po.benchCpu);
+      engineCpu.push_back(po.engineCpu);
+      const double before = CpuSeconds(direct.Pid());
+      c.limit.seconds.push_back(direct.WriteLetter(big, session.limitDocx, session.limitPdf));
+      limitCpu.push_back(CpuSeconds(direct.Pid()) - before);
+    }
+    c.limitCpu = Summarise(limitCpu).median;
+    c.benchCpu = Summarise(benchCpu).median;
+    c.engineCpu = Summarise(engineCpu).median;
+    c.limitLastSteps = direct.LastSteps();
+    QStringList steps;
+    for (const auto& [name, seconds] : c.limitLastSteps) steps << QStringLiteral("%1 %2").arg(name, Ms(seconds));
+    Say("  direct letter's steps (ms): " + steps.join(", "));
+    measured.push_back(std::move(c));
+  }
+  return measured;
+}
+
+}  // namespace bench

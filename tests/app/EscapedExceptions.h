@@ -1,0 +1,40 @@
+#pragma once
+// How the tests' application object shows an exception that escaped an event
+// handler: while a case holds an EscapedExceptions, the messages are kept in
+// it; otherwise they go to the program's own error box, as in the program.
+
+#include "Dialogs.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace apptest {
+
+class EscapedExceptions {
+ public:
+  EscapedExceptions() : outer_(Current()) { Current() = this; }
+  ~EscapedExceptions() { Current() = outer_; }
+  EscapedExceptions(const EscapedExceptions&) = delete;
+  EscapedExceptions& operator=(const EscapedExceptions&) = delete;
+
+  // What the application object is given to show them with.
+  static void Show(const QString& message) {
+    if (EscapedExceptions* catcher = Current())
+      catcher->messages.push_back(message);
+    else
+      app::ShowErrorBox(message);
+  }
+
+  std::vector<QString> messages;
+
+ private:
+  static EscapedExceptions*& Current() {
+    static EscapedExceptions* current = nullptr;
+    return current;
+  }
+
+  EscapedExceptions* const outer_;
+};
+
+}  // namespace apptest
