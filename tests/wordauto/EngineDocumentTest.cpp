@@ -331,7 +331,6 @@ TEST_F(Engine, WritesAndReadsLongTexts) {
     range->SetStart(range->End());
     range->SetText(QStringLiteral("Sincerely,"));
     const qint64 appended = timer.elapsed();
-    const qint64 ms = written + readBack + appended;
     std::printf("%s: written in %lld ms, read back in %lld ms, appended to in %lld ms\n", body.what,
                 static_cast<long long>(written), static_cast<long long>(readBack),
                 static_cast<long long>(appended));
