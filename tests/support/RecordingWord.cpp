@@ -12,24 +12,6 @@ namespace testsupport {
 using wordauto::OleVariant;
 using wordauto::WordError;
 
-QString Quoted(const QString& text) {
-  QString out;
-  out.reserve(text.size() + 2);
-  out += u'"';
-  for (QChar c : text) {
-    switch (c.unicode()) {
-      case u'\r': out += QStringLiteral("\\r"); break;
-      case u'\n': out += QStringLiteral("\\n"); break;
-      case u'\t': out += QStringLiteral("\\t"); break;
-      case u'\\': out += QStringLiteral("\\\\"); break;
-      case u'"': out += QStringLiteral("\\\""); break;
-      default: out += c;
-    }
-  }
-  out += u'"';
-  return out;
-}
-
 namespace {
 
 QString Number(float value) { return QString::number(value) + u'f'; }

@@ -32,6 +32,7 @@
 // without " -> result") starts with the prefix; the failing call is logged
 // with " fails" appended.
 
+#include "Printers.h"
 #include "WordObjects.h"
 #include "WordServer.h"
 
@@ -46,8 +47,6 @@
 
 namespace testsupport {
 
-// "\"A\\r\\n\"" for "A\r\n": how the log writes a text.
-QString Quoted(const QString& text);
 // How the log writes an argument: Empty, 17, 12f, true, or a quoted text.
 QString Described(const wordauto::OleVariant& value);
 

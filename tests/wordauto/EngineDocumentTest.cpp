@@ -2,11 +2,12 @@
 // formatting, saving. One engine serves the whole suite.
 
 #include "EngineHelpers.h"
+#include "FileReaders.h"
+#include "Printers.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -274,19 +275,11 @@ TEST_F(Engine, SavesUnderAnyFileNameAndKeepsTheDocumentOpen) {
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
       << QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
 
-  QProcess unzip;
-  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("word/document.xml")});
-  ASSERT_TRUE(unzip.waitForFinished(30000));
-  EXPECT_EQ(unzip.exitCode(), 0);
-  const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+  const QString xml = QString::fromUtf8(testsupport::DocumentXml(docx));
   EXPECT_TRUE(xml.contains(QStringLiteral("Dear Sir or Madam,"))) << xml.left(300).toStdString();
   EXPECT_TRUE(xml.contains(QStringLiteral("I apply.")));
 
-  QProcess pdftotext;
-  pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-  ASSERT_TRUE(pdftotext.waitForFinished(30000));
-  EXPECT_EQ(pdftotext.exitCode(), 0);
-  const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  const QString text = testsupport::PdfText(pdf);
   EXPECT_TRUE(text.contains(QStringLiteral("Dear Sir or Madam,"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("I apply.")));
 
