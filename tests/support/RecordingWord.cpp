@@ -194,9 +194,19 @@ class RecordingParagraphFormat : public wordauto::ParagraphFormat, public InDocu
   float lineSpacing_ = 12.0f;
 };
 
+// The text as the engine stores it: each CR LF, CR or LF one paragraph mark,
+// the control characters but tab and the two noncharacters no XML can hold
+// left out, a lone half of a surrogate pair U+FFFD.
 QString ParagraphMarks(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
   text.replace(u'\n', u'\r');
+  text.removeIf([](QChar c) {
+    return (c.unicode() < 0x20 && c != u'\t' && c != u'\r') || c.unicode() >= 0xfffe;
+  });
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;  // a whole pair
+    else if (text[i].isSurrogate()) text[i] = QChar::ReplacementCharacter;
+  }
   return text;
 }
 
