@@ -290,8 +290,7 @@ TEST(TypeAhead, KeysTypedBeforeTheConfirmationPageDoNotPressItsButtons) {
     ASSERT_EQ(w.Get<QLineEdit>("eName")->text(), QStringLiteral("ja"));
 
     // Enter on Create; the save takes two seconds.
-    w.dialog.answers = {QStringLiteral("/tmp/scrivona-window-test/letter.docx")};
-    w.dialog.whileOpen = [&w] { w.now = 13'000; };
+    w.dialog.answers = {{QStringLiteral("/tmp/scrivona-window-test/letter.docx"), [&w] { w.now = 13'000; }}};
     w.Get("bCreate")->setFocus(Qt::TabFocusReason);
     w.now = 11'000;
     if (c.repeat)

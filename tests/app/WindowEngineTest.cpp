@@ -2,60 +2,27 @@
 // form, created with the Create button, saved by the scripted dialog into a
 // temporary folder, and read back from the files.
 
+#include "FileReaders.h"
+#include "Processes.h"
 #include "WindowFixture.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
 namespace {
 
-QByteArray Output(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-    return {};
-  }
-  return process.readAllStandardOutput();
-}
-
-// The processes that descend from this one.
-QList<qint64> Descendants() {
-  QMap<qint64, qint64> parents;
-  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    bool numeric = false;
-    const qint64 pid = entry.toLongLong(&numeric);
-    if (!numeric) continue;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    const QByteArray line = stat.readAll();
-    // "pid (name) state ppid ...": the name may hold spaces, so read after ')'.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() > 1 && fields[0] != "Z") parents[pid] = fields[1].toLongLong();
-  }
-  QList<qint64> found;
-  const qint64 self = QCoreApplication::applicationPid();
-  for (auto it = parents.begin(); it != parents.end(); ++it) {
-    for (qint64 p = it.value(); p > 1; p = parents.value(p, 0)) {
-      if (p == self) {
-        found << it.key();
-        break;
-      }
-    }
-  }
-  return found;
-}
+using testsupport::Descendants;
 
 TEST(WindowWithEngine, CreatesALetterAndEndsTheEngineWhenClosed) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  apptest::WindowDialog dialog;
-  apptest::RecordedMessages messages;
+  testsupport::ScriptedSaveDialog dialog;
+  testsupport::RecordedMessages messages;
   app::TFMain::Services services;
   services.saveDialog = &dialog;
   services.messages = &messages;
@@ -64,7 +31,7 @@ TEST(WindowWithEngine, CreatesALetterAndEndsTheEngineWhenClosed) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   ASSERT_TRUE(window->NewWord()) << "the engine writes .docx and PDF";
-  EXPECT_FALSE(Descendants().isEmpty()) << "no engine was started";
+  EXPECT_FALSE(Descendants(getpid()).isEmpty()) << "no engine was started";
 
   const auto type = [&](const char* name, const QString& text) {
     QWidget* field = window->findChild<QWidget*>(QString::fromLatin1(name));
@@ -88,19 +55,19 @@ TEST(WindowWithEngine, CreatesALetterAndEndsTheEngineWhenClosed) {
   EXPECT_EQ(dialog.offered, (std::vector<QString>{".docx", ".pdf"}));
   ASSERT_TRUE(QFile::exists(docx));
   ASSERT_TRUE(QFile::exists(pdf));
-  const QByteArray xml = Output(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("word/document.xml")});
+  const QByteArray xml = testsupport::DocumentXml(docx);
   for (const char* text : {"Jane Doe", "12 High Street", "Acme Widgets", "I would like to apply.", "Sincerely,"})
     EXPECT_TRUE(xml.contains(text)) << text;
-  const QByteArray pdfText = Output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-  EXPECT_TRUE(pdfText.contains("Jane Doe"));
-  EXPECT_TRUE(pdfText.contains("Acme Widgets"));
+  const QString pdfText = testsupport::PdfText(pdf);
+  EXPECT_TRUE(pdfText.contains(QStringLiteral("Jane Doe")));
+  EXPECT_TRUE(pdfText.contains(QStringLiteral("Acme Widgets")));
 
   // Closing and destroying the window has the engine quit.
   window->close();
   window.reset();
-  for (int i = 0; i < 100 && !Descendants().isEmpty(); ++i)
+  for (int i = 0; i < 100 && !Descendants(getpid()).isEmpty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_TRUE(Descendants().isEmpty()) << "the engine outlived its window";
+  EXPECT_TRUE(Descendants(getpid()).isEmpty()) << "the engine outlived its window";
 }
 
 }  // namespace

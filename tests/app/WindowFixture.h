@@ -3,9 +3,10 @@
 // dialog, a recorded message box and a recorded link opener.
 
 #include "Controls.h"
+#include "Fakes.h"
 #include "MainWindow.h"
+#include "Printers.h"
 #include "RecordingWord.h"
-#include "ScriptedForm.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,7 @@
 #include <QtTest/QTest>
 #include <QUrl>
 
-#include <functional>
 #include <memory>
-#include <ostream>
 #include <optional>
 #include <vector>
 
@@ -29,35 +28,6 @@ inline std::optional<Qt::CursorShape> PointerShape() {
   if (!cursor) return std::nullopt;
   return cursor->shape();
 }
-
-// The scripted dialog, noting the pointer the user sees while it is set up
-// (during the pass) and while it is open; `whileOpen` runs while it is open.
-class WindowDialog : public lettertest::ScriptedDialog {
- public:
-  std::vector<std::optional<Qt::CursorShape>> pointerWhileSetUp;
-  std::vector<std::optional<Qt::CursorShape>> pointerWhileOpen;
-  std::function<void()> whileOpen;
-
-  void SetDefaultExt(const QString& extension) override {
-    pointerWhileSetUp.push_back(PointerShape());
-    ScriptedDialog::SetDefaultExt(extension);
-  }
-  bool Execute() override {
-    pointerWhileOpen.push_back(PointerShape());
-    if (whileOpen) whileOpen();
-    return ScriptedDialog::Execute();
-  }
-};
-
-class RecordedMessages : public letter::MessageBox {
- public:
-  std::vector<QString> shown;
-  std::vector<std::optional<Qt::CursorShape>> pointer;
-  void Show(const QString& text) override {
-    shown.push_back(text);
-    pointer.push_back(PointerShape());
-  }
-};
 
 // Thrown by the stand-in for the process's end, so that a test goes on.
 struct ProcessEnded {};
@@ -77,6 +47,8 @@ class Window {
     services.openUrl = [this](const QUrl& url) { opened.push_back(url); };
     services.endProcess = [] { throw ProcessEnded{}; };
     services.clock = [this] { return now; };
+    dialog.notePointer = PointerShape;
+    messages.notePointer = PointerShape;
     window = std::make_unique<app::TFMain>(std::move(services));
     if (show) {
       window->show();
@@ -121,8 +93,8 @@ class Window {
   std::shared_ptr<testsupport::WordRecord> record = std::make_shared<testsupport::WordRecord>();
   // When true, no new instance can be started.
   bool newInstancesFail = false;
-  WindowDialog dialog;
-  RecordedMessages messages;
+  testsupport::ScriptedSaveDialog dialog;
+  testsupport::RecordedMessages messages;
   std::vector<QUrl> opened;
   // The program's clock, in milliseconds, as the window reads it; it stands
   // still unless a test moves it.
@@ -131,9 +103,3 @@ class Window {
 };
 
 }  // namespace apptest
-
-// Readable rectangles and sizes in failure messages.
-inline void PrintTo(const QRect& r, std::ostream* os) {
-  *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-}
-inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }

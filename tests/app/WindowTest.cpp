@@ -424,14 +424,12 @@ TEST(MainWindow, ClosingTheWindowHasWordQuit) {
 TEST(MainWindow, WhileALetterIsMadeNoSecondOneStartsAndAClosingWaitsForItsEnd) {
   Window w;
   w.Type("eName", QStringLiteral("Jane Doe"));
-  w.dialog.whileOpen = [&w] {
-    w.dialog.whileOpen = nullptr;
-    w.Get<QPushButton>("bCreate")->click();
-    w.window->close();
-    EXPECT_TRUE(w.window->isVisible()) << "the window closed while its letter was made";
-  };
   ASSERT_FALSE(w.Get<QCheckBox>("chPDF")->isChecked());
-  w.dialog.answers = {QStringLiteral("/tmp/scrivona-window-test/letter.docx")};
+  w.dialog.answers = {{QStringLiteral("/tmp/scrivona-window-test/letter.docx"), [&w] {
+                         w.Get<QPushButton>("bCreate")->click();
+                         w.window->close();
+                         EXPECT_TRUE(w.window->isVisible()) << "the window closed while its letter was made";
+                       }}};
   w.Click("bCreate");
   EXPECT_EQ(w.record->Lines(QStringLiteral("Documents#")).size(), 1u) << "a second letter was started";
   EXPECT_EQ(w.dialog.offered, std::vector<QString>{".docx"});
@@ -496,7 +494,7 @@ TEST(MainWindow, LinkShowsTheHostAndOpensTheSiteAddress) {
 
 TEST(MainWindow, WordMissingEndsTheProgramBeforeTheWindowIsShown) {
   auto record = std::make_shared<testsupport::WordRecord>();
-  apptest::RecordedMessages messages;
+  testsupport::RecordedMessages messages;
   bool ended = false;
   app::TFMain::Services services;
   services.server = []() -> std::shared_ptr<wordauto::Application> {

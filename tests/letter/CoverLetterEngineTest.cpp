@@ -2,6 +2,8 @@
 // engine, saved as Word documents and PDFs, and read back from the files.
 
 #include "CoverLetter.h"
+#include "Fakes.h"
+#include "FileReaders.h"
 #include "ScriptedForm.h"
 #include "WordInstance.h"
 
@@ -11,12 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -24,88 +22,24 @@ namespace {
 
 using lettertest::ScriptedForm;
 
-// One paragraph of a Word document as its document.xml has it.
-struct Paragraph {
-  QString text;
-  QString alignment = QStringLiteral("left");  // w:jc, "left" when none is given
-  int spacingPercent = 100;                     // w:spacing w:line on the automatic rule
-  QStringList fonts;                            // of each run with text
-  QList<double> sizes;                          // points, of each run with text
-};
+using Paragraph = testsupport::DocxParagraph;
+using testsupport::PdfLines;
+using testsupport::PdfPages;
 
 // "right 100% | Jane Doe": what a paragraph shows, for comparing and printing.
 QString Shown(const Paragraph& p) {
   return QStringLiteral("%1 %2% | %3").arg(p.alignment).arg(p.spacingPercent).arg(p.text);
 }
 
-QByteArray Run(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-      process.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-    return {};
-  }
-  return process.readAllStandardOutput();
-}
-
+// The Word document's paragraphs, each line spacing in lines (the automatic
+// rule).
 std::vector<Paragraph> ReadDocx(const QString& path) {
-  const QByteArray xml = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("word/document.xml")});
-  std::vector<Paragraph> paragraphs;
-  QXmlStreamReader reader(xml);
-  bool inParagraphProperties = false;
-  bool inRun = false;
-  QString runFont;
-  double runSize = 0;
-  QString runText;
-  while (!reader.atEnd()) {
-    reader.readNext();
-    const auto name = reader.name();
-    const auto attribute = [&reader](const char* attributeName) {
-      return reader.attributes().value(QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main"),
-                                       QLatin1String(attributeName)).toString();
-    };
-    if (reader.isStartElement()) {
-      if (name == u"p") {
-        paragraphs.emplace_back();
-      } else if (name == u"pPr") {
-        inParagraphProperties = true;
-      } else if (name == u"jc" && inParagraphProperties) {
-        paragraphs.back().alignment = attribute("val");
-      } else if (name == u"spacing" && inParagraphProperties && !attribute("line").isEmpty()) {
-        EXPECT_EQ(attribute("lineRule"), QStringLiteral("auto")) << "a spacing in lines";
-        paragraphs.back().spacingPercent =
-            static_cast<int>(std::lround(attribute("line").toDouble() * 100.0 / 240.0));
-      } else if (name == u"r") {
-        inRun = true;
-        runFont.clear();
-        runSize = 0;
-        runText.clear();
-      } else if (name == u"rFonts" && inRun) {
-        runFont = attribute("ascii");
-      } else if (name == u"sz" && inRun) {
-        runSize = attribute("val").toDouble() / 2.0;
-      } else if (name == u"t" && inRun) {
-        runText += reader.readElementText();
-      } else if (name == u"br" && inRun) {
-        runText += u'\n';
-      } else if (name == u"tab" && inRun && !inParagraphProperties) {
-        runText += u'\t';
-      }
-    } else if (reader.isEndElement()) {
-      if (name == u"pPr") {
-        inParagraphProperties = false;
-      } else if (name == u"r" && inRun) {
-        inRun = false;
-        if (!runText.isEmpty() && !paragraphs.empty()) {
-          paragraphs.back().text += runText;
-          paragraphs.back().fonts << runFont;
-          paragraphs.back().sizes << runSize;
-        }
-      }
+  std::vector<Paragraph> paragraphs = testsupport::DocxParagraphs(path);
+  for (const Paragraph& p : paragraphs) {
+    if (p.lineRule) {
+      EXPECT_EQ(*p.lineRule, QStringLiteral("auto")) << "a spacing in lines";
     }
   }
-  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
   return paragraphs;
 }
 
@@ -126,24 +60,6 @@ void ExpectArial12(const std::vector<Paragraph>& paragraphs) {
   }
 }
 
-// The PDF's text lines in order, blank ones left out, each trimmed.
-QStringList PdfLines(const QString& path) {
-  const QString text = QString::fromUtf8(Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
-  QStringList lines;
-  for (const QString& line : text.split(u'\n')) {
-    const QString trimmed = line.trimmed().remove(u'\f');
-    if (!trimmed.isEmpty()) lines << trimmed;
-  }
-  return lines;
-}
-
-int PdfPages(const QString& path) {
-  const QString info = QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {path}));
-  const auto match = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
-                                        QRegularExpression::MultilineOption).match(info);
-  return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
 // The non-blank paragraphs' texts, trimmed: what a PDF of the letter shows.
 QStringList NonBlankTexts(const std::vector<Paragraph>& paragraphs) {
   QStringList texts;
@@ -152,11 +68,6 @@ QStringList NonBlankTexts(const std::vector<Paragraph>& paragraphs) {
   }
   return texts;
 }
-
-struct Messages : letter::MessageBox {
-  std::vector<QString> shown;
-  void Show(const QString& text) override { shown.push_back(text); }
-};
 
 class LetterInTheEngine : public ::testing::Test {
  protected:
@@ -178,7 +89,7 @@ class LetterInTheEngine : public ::testing::Test {
   // Runs one pass; the document it made is closed afterwards.
   void CreateLetter() {
     letter::CreateCoverLetter(*form);
-    EXPECT_TRUE(form->messages.empty()) << "the pass failed";
+    EXPECT_TRUE(form->messages.shown.empty()) << "the pass failed";
     EXPECT_TRUE(form->donePageShown);
     EXPECT_TRUE(form->dialog.answers.empty());
     EXPECT_THROW(word->ActiveDocument(), wordauto::WordError) << "the letter's document is closed";
@@ -187,7 +98,7 @@ class LetterInTheEngine : public ::testing::Test {
   QTemporaryDir folder;
   std::unique_ptr<wordauto::TWordApplication> word;
   bool newWord = false;
-  Messages startMessages;
+  testsupport::RecordedMessages startMessages;
   std::vector<QString> log;
   std::unique_ptr<ScriptedForm> form;
 };
@@ -262,7 +173,7 @@ TEST_F(LetterInTheEngine, TwoLettersInARowWithDottedNamesAndAwkwardFileNames) {
                   .telephone = QStringLiteral("+49 30 1234 #5"),
                   .memo = QStringLiteral("Second letter, 100% sure.")};
   form->dialog.answers = {in(QStringLiteral("Zoë #2 100%.odt")), in(QStringLiteral("Zoë #2 100%"))};
-  form->messages.clear();
+  form->messages.shown.clear();
   form->donePageShown = false;
   CreateLetter();
 
@@ -297,14 +208,14 @@ TEST_F(LetterInTheEngine, AFailedSaveKeepsTheWrittenFileClosesTheLetterAndTheNex
   form->dialog.answers = {folder.filePath(QStringLiteral("letter")),
                           folder.filePath(QStringLiteral("blocker/letter"))};
   letter::CreateCoverLetter(*form);
-  EXPECT_EQ(form->messages, std::vector<QString>{letter::kPassFailedMessage});
+  EXPECT_EQ(form->messages.shown, std::vector<QString>{letter::kPassFailedMessage});
   EXPECT_FALSE(form->donePageShown) << "the form page stays";
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), (QStringList{"blocker", "letter.docx"}));
   EXPECT_EQ(NonBlankTexts(ReadDocx(folder.filePath(QStringLiteral("letter.docx")))).first(),
             QStringLiteral("Jane Doe"));
   EXPECT_THROW(word->ActiveDocument(), wordauto::WordError) << "the failed letter is closed";
 
-  form->messages.clear();
+  form->messages.shown.clear();
   form->fields.pdf = false;
   form->dialog.answers = {folder.filePath(QStringLiteral("again"))};
   CreateLetter();

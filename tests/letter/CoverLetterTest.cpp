@@ -169,7 +169,7 @@ TEST_F(LetterPass, ComposesAFullLetterAndSavesItInBothFormats) {
   };
   EXPECT_EQ(pass.record->log, expected);
   if (pass.record->log != expected) PrintLog(pass.record->log);
-  EXPECT_TRUE(pass.form.messages.empty());
+  EXPECT_TRUE(pass.form.messages.shown.empty());
   EXPECT_EQ(pass.record->Alive(), QStringList{"Application"}) << "the pass releases all it held";
 }
 
@@ -263,7 +263,7 @@ TEST_F(LetterPass, LeavesOutEveryBlankFieldAndKeepsTheDateLineAndTheClosing) {
   };
   EXPECT_EQ(pass.record->log, expected);
   if (pass.record->log != expected) PrintLog(pass.record->log);
-  EXPECT_TRUE(pass.form.messages.empty());
+  EXPECT_TRUE(pass.form.messages.shown.empty());
   EXPECT_EQ(pass.record->Alive(), QStringList{"Application"});
 }
 
@@ -381,7 +381,7 @@ TEST_F(LetterPass, SaveFlowAndFailures) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), c.files);
     EXPECT_EQ(pass.record->Lines(QStringLiteral("Document#1.Close")), c.closes);
     EXPECT_EQ(pass.form.donePageShown, c.donePage);
-    EXPECT_EQ(pass.form.messages,
+    EXPECT_EQ(pass.form.messages.shown,
               c.message ? std::vector<QString>{letter::kPassFailedMessage} : std::vector<QString>{});
     EXPECT_TRUE(pass.form.dialog.answers.empty()) << "a scripted dialog was not opened";
     if (pass.record->DocumentCount() > 0) {
@@ -412,13 +412,13 @@ TEST_F(LetterPass, AfterAFailedPassTheNextOneStartsAgainWithANewDocument) {
   pass.form.fields = {.name = QStringLiteral("Jane Doe"), .word = true, .pdf = false};
   pass.record->FailAt(QStringLiteral("Range#1.Font"));
   letter::CreateCoverLetter(pass.form);
-  ASSERT_EQ(pass.form.messages.size(), 1u);
+  ASSERT_EQ(pass.form.messages.shown.size(), 1u);
   EXPECT_FALSE(pass.form.donePageShown);
 
   pass.record->log.clear();
   pass.form.dialog.answers = {QStringLiteral("/letters/again")};
   letter::CreateCoverLetter(pass.form);
-  EXPECT_EQ(pass.form.messages.size(), 1u) << "the second pass succeeds";
+  EXPECT_EQ(pass.form.messages.shown.size(), 1u) << "the second pass succeeds";
   EXPECT_TRUE(pass.form.donePageShown);
   const std::vector<QString> firstCalls(pass.record->log.begin(), pass.record->log.begin() + 5);
   EXPECT_EQ(firstCalls, (std::vector<QString>{
@@ -487,7 +487,7 @@ TEST_F(LetterPass, AnInstanceFoundGoneAtTheStartIsReplacedByANewOne) {
 
     EXPECT_EQ(pass.record->Lines(QStringLiteral("form.StartNewWordInstance")).size(), static_cast<size_t>(c.restarts));
     EXPECT_EQ(pass.form.donePageShown, c.letter);
-    EXPECT_EQ(pass.form.messages,
+    EXPECT_EQ(pass.form.messages.shown,
               c.letter ? std::vector<QString>{} : std::vector<QString>{letter::kPassFailedMessage});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), c.letter ? QStringList{"letter.docx"} : QStringList{});
     // The old instance and all the pass had of it were let go before the

@@ -1,33 +1,19 @@
 #pragma once
 // A main window as the letter pass sees it, for tests: fields set by the
-// test, a save dialog that answers from a script, and a log of what the pass
-// read and did, written into the same log as the word processor's calls when
-// the test hands it one.
+// test, a save dialog that answers from a script, a recorded message box, and
+// a log of what the pass read and did, written into the same log as the word
+// processor's calls when the test hands it one.
 
 #include "CoverLetter.h"
+#include "Fakes.h"
+#include "Printers.h"
 #include "RecordingWord.h"
-
-#include <gtest/gtest.h>
 
 #include <QDate>
 #include <QString>
 
-#include <deque>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <utility>
 #include <vector>
-
-#include <ostream>
-
-// Texts in test failures, readable.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << testsupport::Quoted(text).toStdString(); }
-inline void PrintTo(const QStringList& texts, std::ostream* out) {
-  *out << '{';
-  for (const QString& text : texts) *out << ' ' << testsupport::Quoted(text).toStdString();
-  *out << " }";
-}
 
 namespace lettertest {
 
@@ -44,74 +30,18 @@ struct Fields {
   bool newWord = true;
 };
 
-// A save dialog that answers each Execute with the next scripted path, or
-// cancels for std::nullopt.
-class ScriptedDialog : public letter::SaveDialog {
- public:
-  std::vector<QString>* log = nullptr;
-  std::deque<std::optional<QString>> answers;
-
-  QString DefaultExt() const override { return Read(QStringLiteral("DefaultExt"), defaultExt_); }
-  void SetDefaultExt(const QString& extension) override {
-    Write(QStringLiteral("DefaultExt"), extension);
-    defaultExt_ = extension;
-  }
-  QString FileName() const override { return Read(QStringLiteral("FileName"), fileName_); }
-  void SetFileName(const QString& fileName) override {
-    Write(QStringLiteral("FileName"), fileName);
-    fileName_ = fileName;
-  }
-  QString Filter() const override { return Read(QStringLiteral("Filter"), filter_); }
-  void SetFilter(const QString& filter) override {
-    Write(QStringLiteral("Filter"), filter);
-    filter_ = filter;
-  }
-  bool Execute() override {
-    offered.push_back(defaultExt_);
-    if (answers.empty()) {
-      ADD_FAILURE() << "a save dialog was opened that the test did not expect";
-      Log(QStringLiteral("SaveDialog.Execute() -> false"));
-      return false;
-    }
-    const std::optional<QString> answer = answers.front();
-    answers.pop_front();
-    Log(QStringLiteral("SaveDialog.Execute() -> ") +
-        (answer ? QStringLiteral("true") : QStringLiteral("false")));
-    if (answer) fileName_ = *answer;
-    return answer.has_value();
-  }
-
-  // The DefaultExt of each dialog run, in order.
-  std::vector<QString> offered;
-
- private:
-  void Log(const QString& line) const {
-    if (log) log->push_back(line);
-  }
-  QString Read(const QString& property, const QString& value) const {
-    Log(QStringLiteral("SaveDialog.") + property + QStringLiteral(" -> ") + Quoted(value));
-    return value;
-  }
-  void Write(const QString& property, const QString& value) const {
-    Log(QStringLiteral("SaveDialog.") + property + QStringLiteral(" = ") + Quoted(value));
-  }
-
-  QString defaultExt_ = QStringLiteral("docx");  // as the window's dialog starts
-  QString fileName_;
-  QString filter_;
-};
-
-class ScriptedForm : public letter::CoverLetterForm, letter::MessageBox {
+class ScriptedForm : public letter::CoverLetterForm {
  public:
   ScriptedForm(wordauto::TWordApplication& word, std::vector<QString>* log)
       : word_(word), log_(log) {
     dialog.log = log;
+    messages.log = log;
   }
 
   Fields fields;
-  ScriptedDialog dialog;
+  testsupport::ScriptedSaveDialog dialog;
   bool donePageShown = false;
-  std::vector<QString> messages;
+  testsupport::RecordedMessages messages;
 
   QString Name() const override { return Read(QStringLiteral("Name"), fields.name); }
   QString Address() const override { return Read(QStringLiteral("Address"), fields.address); }
@@ -145,14 +75,10 @@ class ScriptedForm : public letter::CoverLetterForm, letter::MessageBox {
     return started;
   }
   letter::SaveDialog& SaveDialog() override { return dialog; }
-  letter::MessageBox& Messages() override { return *this; }
+  letter::MessageBox& Messages() override { return messages; }
   void ShowDonePage() override {
     Log(QStringLiteral("form.ShowDonePage()"));
     donePageShown = true;
-  }
-  void Show(const QString& text) override {
-    Log(QStringLiteral("message: ") + text);
-    messages.push_back(text);
   }
 
  private:

@@ -1,5 +1,8 @@
 #include "WordInstance.h"
 
+#include "Fakes.h"
+#include "Printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -110,16 +113,12 @@ struct FakeWord : wordauto::Application {
   }
 };
 
-struct RecordingMessages : letter::MessageBox {
-  std::vector<QString>* log;
-  explicit RecordingMessages(std::vector<QString>* calls) : log(calls) {}
-  void Show(const QString& text) override { log->push_back(QStringLiteral("message: ") + text); }
-};
-
 class WordInstanceTest : public ::testing::Test {
  protected:
+  WordInstanceTest() { messages.log = &log; }
+
   std::vector<QString> log;
-  RecordingMessages messages{&log};
+  testsupport::RecordedMessages messages;
   std::unique_ptr<wordauto::TWordApplication> word;
   bool newWord = false;
 
@@ -175,9 +174,8 @@ TEST_F(WordInstanceTest, AnyFailedStepEndsTheInstanceShowsTheMessageAndEndsThePr
 
 TEST(WordInstanceDeathTest, AWordProcessorThatCannotBeLoadedEndsTheProcessWithExitCodeZero) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  struct SilentMessages : letter::MessageBox {
-    void Show(const QString& text) override { fprintf(stderr, "%s\n", qPrintable(text)); }
-  } messages;
+  testsupport::RecordedMessages messages;
+  messages.printed = true;
   EXPECT_EXIT(
       {
         std::unique_ptr<wordauto::TWordApplication> word;

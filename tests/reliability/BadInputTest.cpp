@@ -25,7 +25,7 @@
 
 namespace {
 
-using rel::Answer;
+using testsupport::Answer;
 using rel::FormValues;
 
 struct Row {
@@ -146,10 +146,8 @@ TEST_P(BadInput, ACorrectLetterInTheChosenFolderOrTheOneMessage) {
   const rel::FormValues typed = w.Values();
   w.SetChecks(true, true);
   // The user keeps the suggested name and picks the folder.
-  w.dialog.answers = {Answer{QString()}, Answer{QString()}};
-  w.dialog.suggestionFolder = folder;
+  w.dialog.answers = {Answer::SuggestedNameIn(folder), Answer::SuggestedNameIn(folder)};
   w.Create();
-  w.dialog.suggestionFolder.clear();
 
   if (!w.messages.shown.empty()) {
     // The one message is a sound answer too, with the form kept and nothing
@@ -181,11 +179,11 @@ TEST_P(BadInput, ACorrectLetterInTheChosenFolderOrTheOneMessage) {
   EXPECT_EQ(QDir(base.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
             QStringList{QStringLiteral("chosen")});
 
-  const QString docxText = rel::DocxText(folder + u'/' + docx);
-  const QString pdfText = rel::PdfText(folder + u'/' + pdf);
+  const QString docxText = testsupport::DocxText(folder + u'/' + docx);
+  const QString pdfText = testsupport::PdfText(folder + u'/' + pdf);
   for (const QString& text : row.inDocx) EXPECT_TRUE(docxText.contains(text)) << text.toStdString() << "\nin\n" << docxText.left(2000).toStdString();
   for (const QString& text : row.inPdf) EXPECT_TRUE(pdfText.contains(text)) << text.toStdString() << "\nin\n" << pdfText.left(2000).toStdString();
-  EXPECT_GE(rel::PdfPages(folder + u'/' + pdf), row.minPages);
+  EXPECT_GE(testsupport::PdfPages(folder + u'/' + pdf), row.minPages);
   // The closing is there after whatever came before it.
   EXPECT_TRUE(docxText.contains(QStringLiteral("Sincerely,\n(Signature)\n")));
   EXPECT_TRUE(docxText.endsWith(QStringLiteral("Enclosure Resume.")) || docxText.contains(QStringLiteral("Enclosure Resume.\n")));

@@ -25,7 +25,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using rel::Answer;
+using testsupport::Answer;
 using rel::EngineWindow;
 using rel::FormValues;
 
@@ -42,15 +42,6 @@ void ExpectSameValues(const FormValues& a, const FormValues& b) {
   EXPECT_EQ(a.eBusinessAddress, b.eBusinessAddress);
   EXPECT_EQ(a.eBusinessTelephone, b.eBusinessTelephone);
   EXPECT_EQ(a.Memo, b.Memo);
-}
-
-// The engine's CPU time so far, in clock ticks.
-long CpuTicks(pid_t pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray line = stat.readAll();
-  const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-  return fields.size() > 12 ? fields[11].toLong() + fields[12].toLong() : -1;
 }
 
 enum class Moment { BeforePass, Composing, WordSave, PdfSave };
@@ -75,7 +66,7 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
     EngineWindow w;
     ASSERT_TRUE(w.Window().NewWord());
     engine = w.Engine();
-    ASSERT_TRUE(enginetest::Alive(engine.pid));
+    ASSERT_TRUE(testsupport::Alive(engine.pid));
     w.Fill(kLetter);
     w.SetChecks(true, true);
 
@@ -105,16 +96,16 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
       case Moment::BeforePass:
         strike();
         if (fault.signal == SIGKILL) {
-          ASSERT_TRUE(enginetest::GoneWithin(engine.pid, 5s));
+          ASSERT_TRUE(testsupport::GoneWithin(engine.pid, 5s));
         }
         w.dialog.answers = {Answer{docx}, Answer{pdf}};
         break;
       case Moment::Composing: {
         // Once the engine is at work on the letter's text: adding the
         // document costs it a tick or two, the long text a second or more.
-        const long idle = CpuTicks(engine.pid);
+        const long idle = testsupport::CpuTicks(engine.pid);
         watcher = std::thread([&, idle] {
-          while (!passEnded && CpuTicks(engine.pid) < idle + 20) std::this_thread::sleep_for(1ms);
+          while (!passEnded && testsupport::CpuTicks(engine.pid) < idle + 20) std::this_thread::sleep_for(1ms);
           if (!passEnded) {
             kill(engine.pid, fault.signal);
             struck = true;
@@ -143,7 +134,7 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
     // A hung engine is given up within the bound (2 s, and a few seconds
     // more for a call that moves the long letter), and ended.
     EXPECT_LT(took, 20s);
-    EXPECT_TRUE(enginetest::GoneWithin(engine.pid, 5s)) << "the engine is still there";
+    EXPECT_TRUE(testsupport::GoneWithin(engine.pid, 5s)) << "the engine is still there";
     if (fault.moment == Moment::BeforePass) {
       // The pass found its engine gone before it began, and made the letter
       // with a new one.
@@ -157,7 +148,7 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
       EXPECT_EQ(QFileInfo::exists(docx), fault.moment == Moment::PdfSave);
       EXPECT_FALSE(QFileInfo::exists(pdf));
       if (fault.moment == Moment::PdfSave) {
-        EXPECT_TRUE(rel::DocxText(docx).contains(QStringLiteral("Jane Doe")));
+        EXPECT_TRUE(testsupport::DocxText(docx).contains(QStringLiteral("Jane Doe")));
       }
 
       // The next try starts a new engine and makes the letter with it.
@@ -169,8 +160,8 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
     }
     w.BackToForm();
     ExpectSameValues(w.Values(), before);
-    EXPECT_TRUE(rel::DocxText(docx).contains(QStringLiteral("Jane Doe")));
-    EXPECT_TRUE(rel::PdfText(pdf).contains(QStringLiteral("Jane Doe")));
+    EXPECT_TRUE(testsupport::DocxText(docx).contains(QStringLiteral("Jane Doe")));
+    EXPECT_TRUE(testsupport::PdfText(pdf).contains(QStringLiteral("Jane Doe")));
     EXPECT_TRUE(w.Window().NewWord());
     // One engine runs, the new one; nothing of the old one is left.
     const lo::EngineInfo now = w.Engine();
@@ -255,7 +246,7 @@ TEST(HungEngine, TheWindowPaintsAndResizesWhileACallWaitsUntilItIsGivenUp) {
     EXPECT_EQ(w.messages.shown, std::vector<QString>{letter::kPassFailedMessage});
     EXPECT_GE(counter.paints - paintsBefore, 10) << "the window did not paint while the call waited";
     EXPECT_GE(counter.resizes - resizesBefore, 1) << "the window was not resized while the call waited";
-    EXPECT_TRUE(enginetest::GoneWithin(engine.pid, 5s));
+    EXPECT_TRUE(testsupport::GoneWithin(engine.pid, 5s));
     w.Close();
   }
   EXPECT_TRUE(rel::EngineProcesses().isEmpty());
@@ -270,16 +261,9 @@ enum class StartHang { AtLaunch, OncePipeExists };
 void StopTheEngine(StartHang when) {
   for (;;) {
     for (pid_t pid : rel::EngineProcesses()) {
-      QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-      if (!cmdline.open(QIODevice::ReadOnly)) continue;
-      const QByteArray arguments = cmdline.readAll();
-      const qsizetype at = arguments.indexOf("pipe,name=");
-      if (at < 0) continue;
-      if (when == StartHang::OncePipeExists) {
-        const QByteArray name = arguments.mid(at + 10, arguments.indexOf(';', at) - at - 10);
-        if (!QFileInfo::exists(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(QString::fromLatin1(name))))
-          continue;
-      }
+      const QString name = rel::PipeName(pid);
+      if (name.isEmpty()) continue;
+      if (when == StartHang::OncePipeExists && !QFileInfo::exists(rel::PipePath(name))) continue;
       kill(pid, SIGSTOP);
       return;
     }
@@ -302,7 +286,7 @@ TEST_P(StartUpHang, GivesUpWithinItsBoundShowsTheMessageAndEndsTheEngine) {
       ::testing::ExitedWithCode(0), "message: Scrivona requires LibreOffice Writer to be installed!\n$");
   // The bound, and the start of a test program.
   EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
-  EXPECT_TRUE(rel::Eventually([] { return rel::EngineProcesses().isEmpty(); }, 5s))
+  EXPECT_TRUE(testsupport::Eventually([] { return rel::EngineProcesses().isEmpty(); }, 5s))
       << "the hung engine was left";
   EXPECT_TRUE(rel::ProfileFolders().isEmpty()) << rel::ProfileFolders().join(u' ').toStdString();
 }

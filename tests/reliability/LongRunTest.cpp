@@ -10,7 +10,7 @@
 
 namespace {
 
-using rel::Answer;
+using testsupport::Answer;
 
 TEST(LongRun, TwoHundredLettersInARow) {
   QTemporaryDir out(QDir::tempPath() + QStringLiteral("/letters-XXXXXX"));
@@ -36,12 +36,12 @@ TEST(LongRun, TwoHundredLettersInARow) {
     ASSERT_TRUE(w.messages.shown.empty()) << "letter " << i;
     ASSERT_EQ(w.Page(), 1) << "letter " << i;
     if (i == kWarm) {
-      engineWarm = rel::ResidentKb(engine);
-      programWarm = rel::ResidentKb(self);
+      engineWarm = testsupport::ResidentKb(engine);
+      programWarm = testsupport::ResidentKb(self);
     }
   }
-  const long engineEnd = rel::ResidentKb(engine);
-  const long programEnd = rel::ResidentKb(self);
+  const long engineEnd = testsupport::ResidentKb(engine);
+  const long programEnd = testsupport::ResidentKb(self);
   RecordProperty("engine_kb_after_20", static_cast<int>(engineWarm));
   RecordProperty("engine_kb_after_200", static_cast<int>(engineEnd));
   RecordProperty("program_kb_after_20", static_cast<int>(programWarm));
@@ -57,8 +57,8 @@ TEST(LongRun, TwoHundredLettersInARow) {
   }
   EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2 * kLetters);
   for (int i : {1, kLetters}) {
-    EXPECT_TRUE(rel::DocxText(out.filePath(QStringLiteral("letter %1.docx").arg(i))).contains(QStringLiteral("Letter number %1.").arg(i)));
-    EXPECT_TRUE(rel::PdfText(out.filePath(QStringLiteral("letter %1.pdf").arg(i))).contains(QStringLiteral("Letter number %1.").arg(i)));
+    EXPECT_TRUE(testsupport::DocxText(out.filePath(QStringLiteral("letter %1.docx").arg(i))).contains(QStringLiteral("Letter number %1.").arg(i)));
+    EXPECT_TRUE(testsupport::PdfText(out.filePath(QStringLiteral("letter %1.pdf").arg(i))).contains(QStringLiteral("Letter number %1.").arg(i)));
   }
   EXPECT_EQ(rel::OpenComponents(w.Engine().pipeName), 0) << "documents were left open in the engine";
   // Flat: what 180 more letters add is small beside what a letter needs

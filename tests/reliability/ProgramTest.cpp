@@ -45,16 +45,12 @@ class ProgramRun {
     }
     // The engine is the program's child; its pipe shows that it accepts, and
     // the program connects right after.
-    const bool up = rel::Eventually(
+    const bool up = testsupport::Eventually(
         [&] {
-          for (pid_t pid : enginetest::ProcessesMentioning(temp)) {
-            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-            if (!cmdline.open(QIODevice::ReadOnly)) continue;
-            const QByteArray arguments = cmdline.readAll();
-            const qsizetype at = arguments.indexOf("pipe,name=");
-            if (at < 0) continue;
-            const QString name = QString::fromLatin1(arguments.mid(at + 10, arguments.indexOf(';', at) - at - 10));
-            if (!untilAnswer || QFileInfo::exists(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(name))) {
+          for (pid_t pid : testsupport::ProcessesMentioning(temp)) {
+            const QString name = rel::PipeName(pid);
+            if (name.isEmpty()) continue;
+            if (!untilAnswer || QFileInfo::exists(rel::PipePath(name))) {
               engine = pid;
               pipeName = name;
               return true;
@@ -101,15 +97,15 @@ TEST_P(ProgramSignal, EndsAsWhenItsWindowIsClosed) {
   ASSERT_GT(run.engine, 0);
   if (ending.engineKilledFirst) {
     ASSERT_EQ(kill(run.engine, SIGKILL), 0);
-    ASSERT_TRUE(enginetest::GoneWithin(run.engine, 5s));
+    ASSERT_TRUE(testsupport::GoneWithin(run.engine, 5s));
   }
   const pid_t program = static_cast<pid_t>(run.process.processId());
   ASSERT_EQ(kill(ending.toTheGroup ? -program : program, ending.signal), 0);
   ASSERT_TRUE(run.process.waitForFinished(30000)) << "the program did not end";
   EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << "it ended by the signal itself";
   EXPECT_EQ(run.process.exitCode(), 0);
-  EXPECT_FALSE(enginetest::Alive(run.engine));
-  EXPECT_TRUE(enginetest::ProcessesMentioning(temp.path()).isEmpty());
+  EXPECT_FALSE(testsupport::Alive(run.engine));
+  EXPECT_TRUE(testsupport::ProcessesMentioning(temp.path()).isEmpty());
   EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty()) << enginetest::ProfileFolders(temp.path()).join(u' ').toStdString();
   // The engine's own pipes are gone with it.
   EXPECT_FALSE(rel::PipeLeft(run.pipeName));
@@ -138,7 +134,7 @@ TEST(ProgramSignalAtStart, SigtermWhileTheEngineStartsEndsTheProgram) {
   ASSERT_TRUE(run.process.waitForFinished(30000)) << "the program went on after the signal";
   EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(run.process.exitCode(), 0);
-  EXPECT_TRUE(enginetest::GoneWithin(run.engine, 5s));
+  EXPECT_TRUE(testsupport::GoneWithin(run.engine, 5s));
   EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty());
   EXPECT_FALSE(rel::PipeLeft(run.pipeName));
 }
@@ -150,7 +146,7 @@ TEST(ProgramUnderNohup, OutlivesItsTerminalAndStillEndsOnSigterm) {
   const pid_t program = static_cast<pid_t>(run.process.processId());
   ASSERT_EQ(kill(-program, SIGHUP), 0);
   EXPECT_FALSE(run.process.waitForFinished(2000)) << "the hang-up ended it";
-  EXPECT_TRUE(enginetest::Alive(run.engine));
+  EXPECT_TRUE(testsupport::Alive(run.engine));
   ASSERT_EQ(kill(program, SIGTERM), 0);
   ASSERT_TRUE(run.process.waitForFinished(30000));
   EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
@@ -170,8 +166,8 @@ TEST(ProgramKilled, LeavesNoEngineAndItsProfileGoesAtTheNextStart) {
     ASSERT_EQ(stale.size(), 1);
     run.process.kill();
     ASSERT_TRUE(run.process.waitForFinished(10000));
-    EXPECT_TRUE(enginetest::GoneWithin(run.engine, 5s)) << "the engine outlived the program";
-    EXPECT_TRUE(enginetest::ProcessesMentioning(temp.path()).isEmpty());
+    EXPECT_TRUE(testsupport::GoneWithin(run.engine, 5s)) << "the engine outlived the program";
+    EXPECT_TRUE(testsupport::ProcessesMentioning(temp.path()).isEmpty());
   }
   ProgramRun next(temp.path());
   ASSERT_GT(next.engine, 0);

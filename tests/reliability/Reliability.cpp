@@ -1,50 +1,27 @@
 #include "Reliability.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QXmlStreamReader>
 #include <QtTest/QTest>
 
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace rel {
 
 QString RunFolder() { return QDir::tempPath(); }
 
-bool ActionDialog::Execute() {
-  offered.push_back(defaultExt_);
-  suggested.push_back(fileName_);
-  if (answers.empty()) {
-    ADD_FAILURE() << "a save dialog was opened that the test did not expect";
-    return false;
-  }
-  Answer answer = std::move(answers.front());
-  answers.pop_front();
-  if (answer.before) answer.before();
-  if (!answer.path) return false;
-  fileName_ = answer.path->isEmpty() && !suggestionFolder.isEmpty() ? suggestionFolder + u'/' + fileName_
-                                                                     : *answer.path;
-  return true;
-}
-
-void PrintedMessages::Show(const QString& text) {
-  std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
-  std::fflush(stderr);
-}
-
 void MakeTheWindowAndExit(wordauto::ServerFactory server) {
-  PrintedMessages messages;
+  testsupport::RecordedMessages messages;
+  messages.printed = true;
   app::TFMain::Services services;
   services.server = std::move(server);
   services.messages = &messages;
@@ -67,7 +44,7 @@ EngineWindow::EngineWindow(std::function<void()> endProcess) {
   window_ = std::make_unique<app::TFMain>(std::move(services));
   window_->show();
   window_->activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get())) << "the window was never shown";
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
 }
 
 EngineWindow::~EngineWindow() { Close(); }
@@ -86,7 +63,7 @@ std::unique_ptr<EngineWindow>& Shared() {
 }  // namespace
 
 EngineWindow& SharedWindow() {
-  if (!Shared() || !Shared()->Started() || !enginetest::Alive(Shared()->Engine().pid))
+  if (!Shared() || !Shared()->Started() || !testsupport::Alive(Shared()->Engine().pid))
     Shared() = std::make_unique<EngineWindow>();
   return *Shared();
 }
@@ -148,82 +125,6 @@ void EngineWindow::BackToForm() {
   if (Page() == 1) window_->findChild<QPushButton*>(QStringLiteral("bEdit"))->click();
 }
 
-namespace {
-
-QByteArray Output(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
-      process.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString() << " " << arguments.join(u' ').toStdString()
-                  << " failed: " << process.readAllStandardError().toStdString();
-    return {};
-  }
-  return process.readAllStandardOutput();
-}
-
-}  // namespace
-
-QString DocxText(const QString& path) {
-  const QByteArray xml = Output(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("word/document.xml")});
-  QStringList paragraphs;
-  QString current;
-  bool inParagraph = false;
-  QXmlStreamReader reader(xml);
-  while (!reader.atEnd()) {
-    reader.readNext();
-    const auto name = reader.name();
-    if (reader.isStartElement()) {
-      if (name == u"p") {
-        inParagraph = true;
-        current.clear();
-      } else if (name == u"t") {
-        current += reader.readElementText();
-      } else if (name == u"tab") {
-        current += u'\t';
-      } else if (name == u"br") {
-        current += u'\n';
-      }
-    } else if (reader.isEndElement() && name == u"p" && inParagraph) {
-      paragraphs << current;
-      inParagraph = false;
-    }
-  }
-  if (reader.hasError()) ADD_FAILURE() << "document.xml of " << path.toStdString() << ": " << reader.errorString().toStdString();
-  return paragraphs.join(u'\n');
-}
-
-QString PdfText(const QString& path) {
-  return QString::fromUtf8(Output(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")}));
-}
-
-int PdfPages(const QString& path) {
-  const QString info = QString::fromUtf8(Output(QStringLiteral("pdfinfo"), {path}));
-  for (const QString& line : info.split(u'\n')) {
-    if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
-  }
-  return -1;
-}
-
-long ResidentKb(pid_t pid) {
-  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
-  }
-  return -1;
-}
-
-bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds bound,
-                std::chrono::milliseconds every) {
-  const auto deadline = std::chrono::steady_clock::now() + bound;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(every);
-  }
-  return true;
-}
-
 bool MountTmpfs(const QString& at, const char* options, unsigned long flags) {
   QDir().mkpath(at);
   return mount("tmpfs", QFile::encodeName(at).constData(), "tmpfs", flags, options) == 0;
@@ -241,11 +142,26 @@ void FillUp(const QString& folder) {
   }
 }
 
-QList<pid_t> EngineProcesses() { return enginetest::ProcessesMentioning(RunFolder()); }
-bool PipeLeft(const QString& pipeName) {
-  return QFileInfo::exists(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(pipeName));
-}
+QList<pid_t> EngineProcesses() { return testsupport::ProcessesMentioning(RunFolder()); }
 
 QStringList ProfileFolders() { return enginetest::ProfileFolders(RunFolder()); }
+
+QString PipeName(pid_t engine) {
+  // --accept=pipe,name=NAME;urp;...
+  const QByteArray option = "pipe,name=";
+  for (const QByteArray& argument : testsupport::CommandLine(engine)) {
+    const qsizetype at = argument.indexOf(option);
+    if (at < 0) continue;
+    const qsizetype from = at + option.size();
+    return QString::fromLatin1(argument.mid(from, argument.indexOf(';', from) - from));
+  }
+  return {};
+}
+
+QString PipePath(const QString& pipeName) {
+  return QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(pipeName);
+}
+
+bool PipeLeft(const QString& pipeName) { return QFileInfo::exists(PipePath(pipeName)); }
 
 }  // namespace rel

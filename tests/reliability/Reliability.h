@@ -1,7 +1,9 @@
 #pragma once
 // What the end-to-end reliability tests share: the main window with the real
-// engine, a save dialog that runs a test's action at each save, the processes
-// and folders of the run, and readers of the files the engine wrote.
+// engine, its scripted save dialog and recorded messages, a second client on
+// the engine's pipe, the processes and folders of the run, and file systems
+// that refuse a save. (Readers of the files and looks at processes are in
+// tests/support.)
 //
 // The test program runs in a temporary folder of its own (TMPDIR, set before
 // anything starts), so every private profile of its engines lands there and
@@ -9,8 +11,11 @@
 // folder that can't hold a profile find theirs in /tmp by its engine.)
 
 #include "EngineHelpers.h"
+#include "Fakes.h"
+#include "FileReaders.h"
 #include "MainWindow.h"
-#include "MessageBox.h"
+#include "Printers.h"
+#include "Processes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +23,8 @@
 #include <QStringList>
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace rel {
@@ -30,49 +33,6 @@ using namespace std::chrono_literals;
 
 // The test program's own temporary folder.
 QString RunFolder();
-
-// One answer of the save dialog: a path to confirm, or a cancel; `before`
-// runs while the dialog is open (the document composed, the save not yet
-// made). Each member has an initializer, so that a case names only what it
-// sets.
-struct Answer {
-  std::optional<QString> path{};
-  std::function<void()> before{};
-};
-
-class ActionDialog : public letter::SaveDialog {
- public:
-  std::deque<Answer> answers;
-  std::vector<QString> offered;  // DefaultExt of each dialog run
-  std::vector<QString> suggested;  // FileName of each dialog run, as offered
-  // When set, an answer with an empty path confirms the suggested name in
-  // this folder.
-  QString suggestionFolder;
-
-  QString DefaultExt() const override { return defaultExt_; }
-  void SetDefaultExt(const QString& extension) override { defaultExt_ = extension; }
-  QString FileName() const override { return fileName_; }
-  void SetFileName(const QString& fileName) override { fileName_ = fileName; }
-  QString Filter() const override { return filter_; }
-  void SetFilter(const QString& filter) override { filter_ = filter; }
-  bool Execute() override;
-
- private:
-  QString defaultExt_, fileName_, filter_;
-};
-
-class RecordedMessages : public letter::MessageBox {
- public:
-  std::vector<QString> shown;
-  void Show(const QString& text) override { shown.push_back(text); }
-};
-
-// Writes each message to stderr as "message: " and its text, where a death
-// test's parent reads it.
-class PrintedMessages : public letter::MessageBox {
- public:
-  void Show(const QString& text) override;
-};
 
 // In a death test's child: makes the main window as the program does, its
 // messages printed. A failed start ends the process as the program does
@@ -107,8 +67,8 @@ class EngineWindow {
   // Closes and destroys the window, as the program's end does.
   void Close();
 
-  ActionDialog dialog;
-  RecordedMessages messages;
+  testsupport::ScriptedSaveDialog dialog;
+  testsupport::RecordedMessages messages;
 
  private:
   lo::EngineInfo engine_;
@@ -122,15 +82,6 @@ class EngineWindow {
 EngineWindow& SharedWindow();
 void EndSharedWindow();
 
-// The text of a file as an independent reader gives it: a Word document's
-// paragraphs (document.xml) joined by "\n", or a PDF's text (pdftotext).
-QString DocxText(const QString& path);
-QString PdfText(const QString& path);
-int PdfPages(const QString& path);
-
-// The engine's resident memory, in kB (VmRSS), or -1.
-long ResidentKb(pid_t pid);
-
 // A second UNO client on the engine's pipe, independent of the program's
 // layer: what the engine itself has open.
 int OpenComponents(const QString& pipeName);
@@ -139,10 +90,6 @@ std::vector<QStringList> OpenDocumentArguments(const QString& pipeName);
 
 // A setting of the engine's configuration ("true", "3").
 QString ConfigValue(const QString& pipeName, const QString& node, const QString& name);
-
-// Waits for a condition, up to a bound, looking at it every `every`.
-bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds bound,
-                std::chrono::milliseconds every = 20ms);
 
 // A tmpfs mounted at a folder (made when missing), or its mount options
 // changed; false when that can't be done here (not the superuser).
@@ -154,8 +101,13 @@ void FillUp(const QString& folder);
 // The processes of this run's engines that are still alive, and its private
 // profile folders.
 QList<pid_t> EngineProcesses();
-// Whether the engine's pipe (a Unix socket in /tmp) is still there.
-bool PipeLeft(const QString& pipeName);
 QStringList ProfileFolders();
+// The name of the pipe an engine process accepts on, from its command line,
+// or nothing.
+QString PipeName(pid_t engine);
+// Where the engine's pipe is, a Unix socket in /tmp, and whether it is still
+// there.
+QString PipePath(const QString& pipeName);
+bool PipeLeft(const QString& pipeName);
 
 }  // namespace rel

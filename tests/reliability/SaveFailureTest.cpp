@@ -21,7 +21,7 @@
 
 namespace {
 
-using rel::Answer;
+using testsupport::Answer;
 using rel::FormValues;
 
 const FormValues kLetter{QStringLiteral("Jane Doe"), QStringLiteral("12 High Street"), QStringLiteral("555-0100"),
@@ -146,7 +146,7 @@ TEST_P(RefusedSave, TheOneMessageEarlierFilesKeptDocumentClosedNextPassWorks) {
   EXPECT_EQ(w.dialog.offered.size(), c.pdfFails ? 2u : 1u);
   EXPECT_EQ(QFileInfo::exists(docx), c.pdfFails);
   if (c.pdfFails) {
-    EXPECT_TRUE(rel::DocxText(docx).contains(QStringLiteral("Acme Widgets")));
+    EXPECT_TRUE(testsupport::DocxText(docx).contains(QStringLiteral("Acme Widgets")));
   }
   EXPECT_EQ(QDir(good).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
             c.pdfFails ? QStringList{QStringLiteral("letter.docx")} : QStringList{});
@@ -171,8 +171,8 @@ TEST_P(RefusedSave, TheOneMessageEarlierFilesKeptDocumentClosedNextPassWorks) {
   w.Create();
   EXPECT_TRUE(w.messages.shown.empty());
   EXPECT_EQ(w.Page(), 1);
-  EXPECT_TRUE(rel::DocxText(next + QStringLiteral("/letter.docx")).contains(QStringLiteral("Acme Widgets")));
-  EXPECT_TRUE(rel::PdfText(next + QStringLiteral("/letter.pdf")).contains(QStringLiteral("Acme Widgets")));
+  EXPECT_TRUE(testsupport::DocxText(next + QStringLiteral("/letter.docx")).contains(QStringLiteral("Acme Widgets")));
+  EXPECT_TRUE(testsupport::PdfText(next + QStringLiteral("/letter.pdf")).contains(QStringLiteral("Acme Widgets")));
   EXPECT_EQ(rel::OpenComponents(w.Engine().pipeName), 0);
   w.BackToForm();
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-using rel::Answer;
+using testsupport::Answer;
 
 constexpr uid_t kNobody = 65534;
 
@@ -56,7 +56,7 @@ int ConnectTo(const QByteArray& path) {
 
 QStringList Pipes(const rel::EngineWindow& w) {
   // The one the engine accepts on, and its instance pipe, made at its start.
-  QStringList pipes{QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(w.Engine().pipeName)};
+  QStringList pipes{rel::PipePath(w.Engine().pipeName)};
   return pipes;
 }
 
@@ -107,9 +107,8 @@ TEST(Security, TheEngineRunsNoMacrosAndLoadsOnlyTheNewDocument) {
   rel::EngineWindow& w = rel::SharedWindow();
   const lo::EngineInfo& engine = w.Engine();
   // Started with options only: no document, no macro URL, nothing restored.
-  QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(engine.pid));
-  ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
-  const QList<QByteArray> arguments = cmdline.readAll().split('\0');
+  const QList<QByteArray> arguments = testsupport::CommandLine(engine.pid);
+  ASSERT_FALSE(arguments.isEmpty());
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     if (!arguments[i].isEmpty()) {
       EXPECT_TRUE(arguments[i].startsWith('-')) << arguments[i].toStdString();

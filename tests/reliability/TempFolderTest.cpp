@@ -140,7 +140,7 @@ TEST_P(UnusableTmpdir, TheEngineStartsWithItsProfileInTmpAndLeavesNothing) {
   const lo::EngineInfo engine = w->Engine();
   EXPECT_EQ(QFileInfo(engine.profileRoot).path(), QStringLiteral("/tmp")) << engine.profileRoot.toStdString();
   EXPECT_TRUE(QFileInfo(engine.profileRoot).isDir());
-  EXPECT_TRUE(enginetest::Alive(engine.pid));
+  EXPECT_TRUE(testsupport::Alive(engine.pid));
   // The engine runs on the prepared profile: macros off.
   EXPECT_EQ(rel::ConfigValue(engine.pipeName, QStringLiteral("/org.openoffice.Office.Common/Security/Scripting"),
                              QStringLiteral("DisableMacrosExecution")),
@@ -149,8 +149,8 @@ TEST_P(UnusableTmpdir, TheEngineStartsWithItsProfileInTmpAndLeavesNothing) {
   EXPECT_EQ(OursIn(QStringLiteral("/")), QStringList{});
 
   w.reset();
-  EXPECT_TRUE(enginetest::GoneWithin(engine.pid, 10s)) << "the engine was left";
-  EXPECT_TRUE(enginetest::ProcessesMentioning(engine.profileRoot).isEmpty());
+  EXPECT_TRUE(testsupport::GoneWithin(engine.pid, 10s)) << "the engine was left";
+  EXPECT_TRUE(testsupport::ProcessesMentioning(engine.profileRoot).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(engine.profileRoot)) << "its profile was left";
   EXPECT_FALSE(rel::PipeLeft(engine.pipeName)) << "its pipe was left";
   EXPECT_EQ(Everything(folder), before);
@@ -189,7 +189,7 @@ QList<pid_t> EnginesInOtherNamespaces() {
   };
   const QByteArray own = mountNamespace(QStringLiteral("self"));
   QList<pid_t> found;
-  for (const pid_t pid : enginetest::ProcessesMentioning(QStringLiteral("soffice.bin"))) {
+  for (const pid_t pid : testsupport::ProcessesMentioning(QStringLiteral("soffice.bin"))) {
     if (mountNamespace(QString::number(pid)) != own) found << pid;
   }
   return found;
@@ -257,7 +257,7 @@ TEST_P(NoTemporaryFolder, TheStartUpMessageNamesTheCauseAndTheProgramEnds) {
   EXPECT_EQ(Everything(stage), before);
   EXPECT_EQ(Everything(inner), beforeInner);
   EXPECT_EQ(OursIn(QStringLiteral("/")), QStringList{});
-  EXPECT_TRUE(rel::Eventually([] { return EnginesInOtherNamespaces().isEmpty(); }, 5s)) << "an engine was left";
+  EXPECT_TRUE(testsupport::Eventually([] { return EnginesInOtherNamespaces().isEmpty(); }, 5s)) << "an engine was left";
 }
 
 INSTANTIATE_TEST_SUITE_P(

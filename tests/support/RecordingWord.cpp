@@ -12,24 +12,6 @@ namespace testsupport {
 using wordauto::OleVariant;
 using wordauto::WordError;
 
-QString Quoted(const QString& text) {
-  QString out;
-  out.reserve(text.size() + 2);
-  out += u'"';
-  for (QChar c : text) {
-    switch (c.unicode()) {
-      case u'\r': out += QStringLiteral("\\r"); break;
-      case u'\n': out += QStringLiteral("\\n"); break;
-      case u'\t': out += QStringLiteral("\\t"); break;
-      case u'\\': out += QStringLiteral("\\\\"); break;
-      case u'"': out += QStringLiteral("\\\""); break;
-      default: out += c;
-    }
-  }
-  out += u'"';
-  return out;
-}
-
 namespace {
 
 QString Number(float value) { return QString::number(value) + u'f'; }
@@ -212,9 +194,19 @@ class RecordingParagraphFormat : public wordauto::ParagraphFormat, public InDocu
   float lineSpacing_ = 12.0f;
 };
 
+// The text as the engine stores it: each CR LF, CR or LF one paragraph mark,
+// the control characters but tab and the two noncharacters no XML can hold
+// left out, a lone half of a surrogate pair U+FFFD.
 QString ParagraphMarks(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
   text.replace(u'\n', u'\r');
+  text.removeIf([](QChar c) {
+    return (c.unicode() < 0x20 && c != u'\t' && c != u'\r') || c.unicode() >= 0xfffe;
+  });
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;  // a whole pair
+    else if (text[i].isSurrogate()) text[i] = QChar::ReplacementCharacter;
+  }
   return text;
 }
 

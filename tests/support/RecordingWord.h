@@ -22,16 +22,21 @@
 // Documents behave as the object model describes them, closely enough for a
 // letter to be composed: a new document holds only its final paragraph mark
 // "\r"; writing a range's text replaces what it covers, each CR LF, CR or LF
-// becoming one mark, a covered final mark surviving after the new text, and
+// becoming one mark, the other control characters but tab and U+FFFE and
+// U+FFFF left out and a lone half of a surrogate pair made U+FFFD (as the
+// engine stores them), a covered final mark surviving after the new text, and
 // the range then spans what was written; positions count UTF-16 code units;
 // a range collapsed at the document's end lies before the final mark.
 // Edits through one range do not move the other ranges of the document.
+// RangeSemantics.h holds the cases that the engine and the stand-in both
+// pass. Formatting is recorded but not kept per range.
 //
 // Any operation can be made to fail: FailAt(prefix) throws WordError (of the
 // kind asked for) from the n-th operation whose call text (the log line
 // without " -> result") starts with the prefix; the failing call is logged
 // with " fails" appended.
 
+#include "Printers.h"
 #include "WordObjects.h"
 #include "WordServer.h"
 
@@ -46,8 +51,6 @@
 
 namespace testsupport {
 
-// "\"A\\r\\n\"" for "A\r\n": how the log writes a text.
-QString Quoted(const QString& text);
 // How the log writes an argument: Empty, 17, 12f, true, or a quoted text.
 QString Described(const wordauto::OleVariant& value);
 

@@ -2,20 +2,24 @@
 // formatting, saving. One engine serves the whole suite.
 
 #include "EngineHelpers.h"
+#include "FileReaders.h"
+#include "Printers.h"
+#include "RangeSemantics.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace {
 
+using testsupport::Visible;
 using wordauto::EmptyParam;
 using wordauto::OleVariant;
 using wordauto::WordError;
@@ -70,122 +74,62 @@ QStringList Paragraphs(wordauto::Document& document) {
   return described;
 }
 
-QString Visible(QString text) {
-  return text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
-}
-
-// Runs steps on a range of a new document. Each step is "op" or "op=value":
-//   text=...     Range.Text := value (\r and \n as escapes in the table)
-//   start=N end=N  Range.Start / Range.End := N
-//   collapse     Range.Start := Range.End
-//   para         Range.InsertParagraphAfter
-//   font=Name size=N align=N spacing=N   Font / ParagraphFormat settings
-//   range=S,E    the range becomes Document.Range(S, E)
-//   font?=Name size?=N   Font.Name / Font.Size read here must give the value
-void RunStep(wordauto::Document& document, std::shared_ptr<wordauto::Range>& range, const QString& step) {
+// A formatting read of the range cases ("font?=Arial", "size?=12"): the
+// stand-in keeps no formatting per range, the engine must give the value.
+void ExpectFormat(wordauto::Range& range, const QString& step) {
   const QString op = step.section(u'=', 0, 0);
   const QString value = step.section(u'=', 1);
-  if (op == u"text") range->SetText(QString(value).replace(QStringLiteral("\\r"), QStringLiteral("\r"))
-                                        .replace(QStringLiteral("\\n"), QStringLiteral("\n")));
-  else if (op == u"start") range->SetStart(value.toInt());
-  else if (op == u"end") range->SetEnd(value.toInt());
-  else if (op == u"collapse") range->SetStart(range->End());
-  else if (op == u"para") range->InsertParagraphAfter();
-  else if (op == u"font") range->Font()->SetName(value);
-  else if (op == u"size") range->Font()->SetSize(value.toFloat());
-  else if (op == u"align") range->ParagraphFormat()->SetAlignment(value.toInt());
-  else if (op == u"spacing") range->ParagraphFormat()->SetLineSpacing(value.toFloat());
-  else if (op == u"font?") EXPECT_EQ(range->Font()->Name(), value) << "read at " << step.toStdString();
-  else if (op == u"size?") EXPECT_EQ(range->Font()->Size(), value.toFloat()) << "read at " << step.toStdString();
-  else if (op == u"range") range = document.Range(value.section(u',', 0, 0).toInt(), value.section(u',', 1).toInt());
-  else throw std::runtime_error("unknown step " + step.toStdString());
+  if (op == u"font?") EXPECT_EQ(range.Font()->Name(), value) << "read at " << step.toStdString();
+  else if (op == u"size?") EXPECT_EQ(range.Font()->Size(), value.toFloat()) << "read at " << step.toStdString();
+  else ADD_FAILURE() << "unknown read " << step.toStdString();
 }
-
-struct RangeCase {
-  const char* name;
-  QStringList steps;  // on the whole range of a new document
-  const char* rangeText;  // the working range afterwards, \r as an escape
-  int start, end;
-  const char* documentText;  // the whole range afterwards
-  QStringList paragraphs;    // see Describe
-};
 
 TEST_F(Engine, RangesBehaveAsWordsOverWritersText) {
   // A new document's font, whichever the engine's locale gives it.
   const QString f = NewDocument()->Range()->Font()->Name();
   const QString d = "|L|12|" + f + "|12";  // a new document's paragraph
-  const RangeCase cases[] = {
-      {"a new document is its final mark", {}, "\\r", 0, 1, "\\r", {d}},
-      {"writing keeps the covered final mark after the text", {"text=Hello"}, "Hello\\r", 0, 6,
-       "Hello\\r", {"Hello" + d}},
-      {"CR LF, CR and LF each make one paragraph mark", {"text=A\\r\\nB\\rC\\nD"}, "A\\rB\\rC\\rD\\r", 0, 8,
-       "A\\rB\\rC\\rD\\r", {"A" + d, "B" + d, "C" + d, "D" + d}},
-      {"control characters that Writer can't hold are left out, tabs kept",
-       {QStringLiteral("text=a\x01" "b\x0b" "c\x0c" "d\x00" "e\tf")}, "abcde\tf\\r", 0, 8, "abcde\tf\\r", {"abcde\tf" + d}},
-      {"a lone half of a surrogate pair becomes U+FFFD", {QString::fromUtf16(u"text=a") + QChar(0xd800) + u'b'},
-       "a\ufffdb\\r", 0, 4, "a\ufffdb\\r", {"a\ufffdb" + d}},
-      {"a text ending in a line end leaves an empty paragraph before the final mark",
-       {"text=A\\r\\n"}, "A\\r\\r", 0, 3, "A\\r\\r", {"A" + d, d}},
-      {"a range short of the end leaves the final mark out", {"text=Hello", "range=1,3"}, "el", 1, 3,
-       "Hello\\r", {"Hello" + d}},
-      {"writing into the middle replaces what is covered", {"text=Hello", "range=1,4", "text=ipp"},
-       "ipp", 1, 4, "Hippo\\r", {"Hippo" + d}},
-      {"an empty text deletes what is covered", {"text=A\\rB\\rC", "range=1,4", "text="}, "", 1, 1,
-       "AC\\r", {"AC" + d}},
-      {"the final mark can't be deleted", {"text=Hello", "text="}, "\\r", 0, 1, "\\r", {d}},
-      {"collapsing at the end lies before the final mark", {"text=Hello", "collapse"}, "", 5, 5,
-       "Hello\\r", {"Hello" + d}},
-      {"text written at the collapsed end goes before the final mark",
-       {"text=Hello", "collapse", "text= World"}, " World", 5, 11, "Hello World\\r", {"Hello World" + d}},
-      {"the end can't pass the final mark", {"text=Hi", "range=0,2", "end=99"}, "Hi\\r", 0, 3, "Hi\\r",
-       {"Hi" + d}},
-      {"a start after the end moves the end with it", {"text=Hello", "range=1,2", "start=4"}, "", 4, 4,
-       "Hello\\r", {"Hello" + d}},
-      {"an end before the start moves the start with it", {"text=Hello", "range=3,4", "end=1"}, "", 1, 1,
-       "Hello\\r", {"Hello" + d}},
-      {"a paragraph after a range that covers the final mark goes before it",
-       {"text=A", "para"}, "A\\r\\r", 0, 3, "A\\r\\r", {"A" + d, d}},
-      {"a paragraph after a range inside the text follows the range",
-       {"text=AB", "range=0,1", "para"}, "A\\r", 0, 2, "A\\rB\\r", {"A" + d, "B" + d}},
-      {"a paragraph after a collapsed range at the end", {"text=A", "collapse", "para"}, "\\r", 1, 2,
-       "A\\r\\r", {"A" + d, d}},
-      {"positions count UTF-16 code units: a pair counts two",
-       {QString::fromUtf16(u"text=x\U0001F600y\u00e9z"), "range=3,5"}, "y\u00e9", 3, 5,
-       "x\U0001F600y\u00e9z\\r", {QString::fromUtf16(u"x\U0001F600y\u00e9z") + d}},
-      {"settings on the whole new document carry to all text written later",
-       {"font=Arial", "size=14", "spacing=24", "align=2", "text=A\\r\\nB"}, "A\\rB\\r", 0, 4, "A\\rB\\r",
-       {"A|R|24|Arial|14", "B|R|24|Arial|14"}},
-      {"a paragraph setting on a range touches only the paragraphs it holds",
-       {"text=A\\rB\\rC", "range=2,4", "align=2"}, "B\\r", 2, 4, "A\\rB\\rC\\r",
-       {"A" + d, "B|R|12|" + f + "|12", "C" + d}},
-      {"line spacing in points on a 12-point rule", {"text=A\\rB", "range=0,1", "spacing=10"}, "A", 0, 1,
-       "A\\rB\\r", {"A|L|9.96|" + f + "|12", "B" + d}},
-      {"a font setting covers only the range's text", {"text=Hello", "range=1,3", "font=Arial"}, "el", 1, 3,
-       "Hello\\r", {"Hello|L|12|" + f + "+Arial+" + f + "|12"}},
+  // The paragraphs of each shared case afterwards (see Describe).
+  const std::map<QString, QStringList> paragraphs{
+      {"a new document is its final mark", {d}},
+      {"writing keeps the covered final mark after the text", {"Hello" + d}},
+      {"CR LF, CR and LF each make one paragraph mark", {"A" + d, "B" + d, "C" + d, "D" + d}},
+      {"control characters that Writer can't hold are left out, tabs kept", {"abcde\tf" + d}},
+      {"a lone half of a surrogate pair becomes U+FFFD", {"a\ufffdb" + d}},
+      {"a text ending in a line end leaves an empty paragraph before the final mark", {"A" + d, d}},
+      {"a range short of the end leaves the final mark out", {"Hello" + d}},
+      {"writing into the middle replaces what is covered", {"Hippo" + d}},
+      {"an empty text deletes what is covered", {"AC" + d}},
+      {"the final mark can't be deleted", {d}},
+      {"collapsing at the end lies before the final mark", {"Hello" + d}},
+      {"text written at the collapsed end goes before the final mark", {"Hello World" + d}},
+      {"the end can't pass the final mark", {"Hi" + d}},
+      {"a start after the end moves the end with it", {"Hello" + d}},
+      {"an end before the start moves the start with it", {"Hello" + d}},
+      {"a paragraph after a range that covers the final mark goes before it", {"A" + d, d}},
+      {"a paragraph after a range inside the text follows the range", {"A" + d, "B" + d}},
+      {"a paragraph after a collapsed range at the end", {"A" + d, d}},
+      {"positions count UTF-16 code units: a pair counts two", {QString::fromUtf16(u"x\U0001F600y\u00e9z") + d}},
+      {"settings on the whole new document carry to all text written later", {"A|R|24|Arial|14", "B|R|24|Arial|14"}},
+      {"a paragraph setting on a range touches only the paragraphs it holds", {"A" + d, "B|R|12|" + f + "|12", "C" + d}},
+      {"line spacing in points on a 12-point rule", {"A|L|9.96|" + f + "|12", "B" + d}},
+      {"a font setting covers only the range's text", {"Hello|L|12|" + f + "+Arial+" + f + "|12"}},
       {"a setting on an empty range goes to its paragraph and the text written there",
-       {"text=A\\r\\n", "collapse", "spacing=24", "font=Arial", "text=B\\r\\nC"}, "B\\rC", 2, 5,
-       "A\\rB\\rC\\r", {"A" + d, "B|L|24|Arial|12", "C|L|24|Arial|12"}},
+       {"A" + d, "B|L|24|Arial|12", "C|L|24|Arial|12"}},
       {"text written at an empty range in a paragraph takes the font set there, and only it",
-       {"text=Hello", "range=0,2", "font=Courier", "collapse", "font=Arial", "text=XY", "font?=Arial",
-        "range=0,2", "font?=Courier"},
-       "He", 0, 2, "HeXYllo\\r", {"HeXYllo|L|12|Courier+Arial+" + f + "|12"}},
+       {"HeXYllo|L|12|Courier+Arial+" + f + "|12"}},
       {"a font setting on a range that ends after a mark leaves the next paragraph alone",
-       {"text=A\\r\\nB", "range=0,2", "font=Arial"}, "A\\r", 0, 2, "A\\rB\\r", {"A|L|12|Arial|12", "B" + d}},
-      {"the size read is the range's, or undefined where it is mixed",
-       {"text=AB", "range=0,1", "size=20", "size?=20", "range=0,2", "size?=9999999", "range=1,2", "size?=12"},
-       "B", 1, 2, "AB\\r", {"AB|L|12|" + f + "|20+12"}},
+       {"A|L|12|Arial|12", "B" + d}},
+      {"the size read is the range's, or undefined where it is mixed", {"AB|L|12|" + f + "|20+12"}},
   };
-  for (const RangeCase& c : cases) {
+  for (const testsupport::RangeCase& c : testsupport::RangeCases()) {
     SCOPED_TRACE(c.name);
     auto document = NewDocument();
-    auto range = document->Range();
-    for (const QString& step : c.steps) RunStep(*document, range, step);
-    EXPECT_EQ(Visible(range->Text()), QString::fromUtf8(c.rangeText));
-    EXPECT_EQ(range->Start(), c.start);
-    EXPECT_EQ(range->End(), c.end);
-    EXPECT_EQ(Visible(document->Range()->Text()), QString::fromUtf8(c.documentText));
-    EXPECT_EQ(Paragraphs(*document).join(u'\n'), c.paragraphs.join(u'\n'));
+    testsupport::ExpectRangeCase(*document, c, ExpectFormat);
+    const auto expected = paragraphs.find(QString::fromUtf8(c.name));
+    ASSERT_NE(expected, paragraphs.end()) << "no paragraphs given for the case";
+    EXPECT_EQ(Paragraphs(*document).join(u'\n'), expected->second.join(u'\n'));
   }
+  EXPECT_EQ(paragraphs.size(), testsupport::RangeCases().size()) << "paragraphs given for a case that is gone";
 }
 
 TEST_F(Engine, ReportsWordsVersionAndStaysHidden) {
@@ -274,19 +218,11 @@ TEST_F(Engine, SavesUnderAnyFileNameAndKeepsTheDocumentOpen) {
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
       << QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
 
-  QProcess unzip;
-  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("word/document.xml")});
-  ASSERT_TRUE(unzip.waitForFinished(30000));
-  EXPECT_EQ(unzip.exitCode(), 0);
-  const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+  const QString xml = QString::fromUtf8(testsupport::DocumentXml(docx));
   EXPECT_TRUE(xml.contains(QStringLiteral("Dear Sir or Madam,"))) << xml.left(300).toStdString();
   EXPECT_TRUE(xml.contains(QStringLiteral("I apply.")));
 
-  QProcess pdftotext;
-  pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-  ASSERT_TRUE(pdftotext.waitForFinished(30000));
-  EXPECT_EQ(pdftotext.exitCode(), 0);
-  const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  const QString text = testsupport::PdfText(pdf);
   EXPECT_TRUE(text.contains(QStringLiteral("Dear Sir or Madam,"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("I apply.")));
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the engine tests share: the module beside the test binaries, its
-// probe functions, and looks at the processes and folders of one run.
+// probe functions, and the private folders of one run. (tests/support has
+// the looks at processes.)
 
 #include "EngineProbe.h"
 #include "WordServer.h"
@@ -20,9 +21,6 @@
 #include <ostream>
 #include <stdexcept>
 #include <thread>
-
-// gtest shows texts as text.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace enginetest {
 
@@ -67,40 +65,6 @@ class ScopedBounds {
  private:
   lo::Bounds saved_;
 };
-
-// A process that exists and is not a zombie.
-inline bool Alive(pid_t pid) {
-  if (pid <= 0 || kill(pid, 0) != 0) return false;
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return false;
-  const QByteArray line = stat.readAll();
-  const qsizetype close = line.lastIndexOf(')');
-  return close < 0 || line.mid(close + 2, 1) != "Z";
-}
-
-inline bool GoneWithin(pid_t pid, std::chrono::milliseconds bound) {
-  const auto deadline = std::chrono::steady_clock::now() + bound;
-  while (Alive(pid)) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
-// The living processes whose command line mentions the text.
-inline QList<pid_t> ProcessesMentioning(const QString& text) {
-  QList<pid_t> found;
-  const QByteArray needle = text.toUtf8();
-  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    bool number = false;
-    const pid_t pid = entry.toInt(&number);
-    if (!number || pid == getpid()) continue;
-    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    if (!cmdline.open(QIODevice::ReadOnly)) continue;
-    if (cmdline.readAll().contains(needle) && Alive(pid)) found << pid;
-  }
-  return found;
-}
 
 // The private folders of instances in a temporary folder.
 inline QStringList ProfileFolders(const QString& temp) {

@@ -4,6 +4,9 @@
 // (TMPDIR), so that it sees only the processes and folders of its own run.
 
 #include "EngineHelpers.h"
+#include "FileReaders.h"
+#include "Printers.h"
+#include "Processes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +24,11 @@
 namespace {
 
 using namespace std::chrono_literals;
-using enginetest::Alive;
-using enginetest::GoneWithin;
 using enginetest::Info;
-using enginetest::ProcessesMentioning;
 using enginetest::ProfileFolders;
+using testsupport::Alive;
+using testsupport::GoneWithin;
+using testsupport::ProcessesMentioning;
 using wordauto::WordError;
 
 class EngineLife : public ::testing::Test {
@@ -112,16 +115,9 @@ TEST_F(EngineLife, ACompletePassLeavesItsFilesAndNothingElse) {
   EXPECT_FALSE(Alive(info.pid));
   ExpectNothingLeft();
 
-  QProcess unzip;
-  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-l"), out.filePath(name + QStringLiteral(".docx"))});
-  ASSERT_TRUE(unzip.waitForFinished(30000));
-  EXPECT_EQ(unzip.exitCode(), 0);
-  EXPECT_TRUE(unzip.readAllStandardOutput().contains("word/document.xml"));
-  QProcess pdftotext;
-  pdftotext.start(QStringLiteral("pdftotext"), {out.filePath(name + QStringLiteral(".pdf")), QStringLiteral("-")});
-  ASSERT_TRUE(pdftotext.waitForFinished(30000));
-  EXPECT_EQ(pdftotext.exitCode(), 0);
-  EXPECT_TRUE(pdftotext.readAllStandardOutput().contains("thank you."));
+  EXPECT_TRUE(testsupport::ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-l"), out.filePath(name + QStringLiteral(".docx"))})
+                  .contains("word/document.xml"));
+  EXPECT_TRUE(testsupport::PdfText(out.filePath(name + QStringLiteral(".pdf"))).contains(QStringLiteral("thank you.")));
 }
 
 TEST_F(EngineLife, ReleasingTheApplicationWithoutQuitEndsTheEngine) {

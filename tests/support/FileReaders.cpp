@@ -1,0 +1,117 @@
+#include "FileReaders.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace testsupport {
+
+QByteArray ToolOutput(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+      process.exitCode() != 0) {
+    ADD_FAILURE() << program.toStdString() << " " << arguments.join(u' ').toStdString()
+                  << " failed: " << process.readAllStandardError().toStdString();
+    return {};
+  }
+  return process.readAllStandardOutput();
+}
+
+QByteArray DocumentXml(const QString& docx) {
+  return ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("word/document.xml")});
+}
+
+std::vector<DocxParagraph> DocxParagraphs(const QString& docx) {
+  const QByteArray xml = DocumentXml(docx);
+  std::vector<DocxParagraph> paragraphs;
+  QXmlStreamReader reader(xml);
+  bool inParagraphProperties = false;
+  bool inRun = false;
+  QString runFont;
+  double runSize = 0;
+  QString runText;
+  while (!reader.atEnd()) {
+    reader.readNext();
+    const auto name = reader.name();
+    const auto attribute = [&reader](const char* attributeName) {
+      return reader.attributes().value(QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main"),
+                                       QLatin1String(attributeName)).toString();
+    };
+    if (reader.isStartElement()) {
+      if (name == u"p") {
+        paragraphs.emplace_back();
+      } else if (name == u"pPr") {
+        inParagraphProperties = true;
+      } else if (name == u"jc" && inParagraphProperties) {
+        paragraphs.back().alignment = attribute("val");
+      } else if (name == u"spacing" && inParagraphProperties && !attribute("line").isEmpty()) {
+        paragraphs.back().lineRule = attribute("lineRule");
+        paragraphs.back().spacingPercent =
+            static_cast<int>(std::lround(attribute("line").toDouble() * 100.0 / 240.0));
+      } else if (name == u"r") {
+        inRun = true;
+        runFont.clear();
+        runSize = 0;
+        runText.clear();
+      } else if (name == u"rFonts" && inRun) {
+        runFont = attribute("ascii");
+      } else if (name == u"sz" && inRun) {
+        runSize = attribute("val").toDouble() / 2.0;
+      } else if (name == u"t" && inRun) {
+        runText += reader.readElementText();
+      } else if (name == u"br" && inRun) {
+        runText += u'\n';
+      } else if (name == u"tab" && inRun && !inParagraphProperties) {
+        runText += u'\t';
+      }
+    } else if (reader.isEndElement()) {
+      if (name == u"pPr") {
+        inParagraphProperties = false;
+      } else if (name == u"r" && inRun) {
+        inRun = false;
+        if (!runText.isEmpty() && !paragraphs.empty()) {
+          paragraphs.back().text += runText;
+          paragraphs.back().fonts << runFont;
+          paragraphs.back().sizes << runSize;
+        }
+      }
+    }
+  }
+  if (reader.hasError())
+    ADD_FAILURE() << "document.xml of " << docx.toStdString() << ": " << reader.errorString().toStdString();
+  return paragraphs;
+}
+
+QString DocxText(const QString& docx) {
+  QStringList texts;
+  for (const DocxParagraph& p : DocxParagraphs(docx)) texts << p.text;
+  return texts.join(u'\n');
+}
+
+QString PdfText(const QString& pdf) {
+  return QString::fromUtf8(
+      ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}));
+}
+
+QStringList PdfLines(const QString& pdf) {
+  QStringList lines;
+  for (const QString& line : PdfText(pdf).split(u'\n')) {
+    const QString trimmed = line.trimmed().remove(u'\f');
+    if (!trimmed.isEmpty()) lines << trimmed;
+  }
+  return lines;
+}
+
+int PdfPages(const QString& pdf) {
+  const QString info = QString::fromUtf8(ToolOutput(QStringLiteral("pdfinfo"), {pdf}));
+  const auto match = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                        QRegularExpression::MultilineOption).match(info);
+  return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,42 @@
+#pragma once
+// The files the engine wrote, read back by readers of their own: a Word
+// document's paragraphs from its word/document.xml (unzip), a PDF's text and
+// pages (poppler's pdftotext and pdfinfo). A reader that fails fails the test
+// and gives nothing.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace testsupport {
+
+// What a program prints on its standard output, run to its end (within two
+// minutes) with a zero exit code.
+QByteArray ToolOutput(const QString& program, const QStringList& arguments);
+
+// One paragraph of a Word document as its document.xml has it.
+struct DocxParagraph {
+  QString text;                                 // of its runs; w:br as "\n", w:tab as "\t"
+  QString alignment = QStringLiteral("left");   // w:jc, "left" when none is given
+  int spacingPercent = 100;                     // w:spacing w:line, in percent of single spacing
+  std::optional<QString> lineRule;              // w:spacing w:lineRule, where a w:line is given
+  QStringList fonts;                            // of each run with text
+  QList<double> sizes;                          // points, of each run with text
+};
+
+// word/document.xml of a Word document.
+QByteArray DocumentXml(const QString& docx);
+std::vector<DocxParagraph> DocxParagraphs(const QString& docx);
+// The paragraphs' texts joined by "\n".
+QString DocxText(const QString& docx);
+
+QString PdfText(const QString& pdf);
+// The PDF's text lines in order, each trimmed, blank ones left out.
+QStringList PdfLines(const QString& pdf);
+int PdfPages(const QString& pdf);
+
+}  // namespace testsupport
