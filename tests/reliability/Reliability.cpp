@@ -43,20 +43,21 @@ void PrintedMessages::Show(const QString& text) {
   std::fflush(stderr);
 }
 
-void MakeTheWindowAndExit() {
+void MakeTheWindowAndExit(const lo::Bounds& bounds) {
   PrintedMessages messages;
   app::TFMain::Services services;
+  services.server = lo::EngineServer(bounds);
   services.messages = &messages;
   app::TFMain window(std::move(services));
   std::fprintf(stderr, "the window was made\n");
   std::_Exit(3);
 }
 
-EngineWindow::EngineWindow(std::function<void()> endProcess) {
+EngineWindow::EngineWindow(const lo::Bounds& bounds, std::function<void()> endProcess) {
   app::TFMain::Services services;
-  services.server = [this] {
-    auto application = wordauto::InstalledServer()();
-    engine_ = enginetest::Info(*application);
+  services.server = [this, server = lo::EngineServer(bounds)] {
+    auto application = server();
+    engine_ = lo::InfoOf(*application);
     return application;
   };
   services.saveDialog = &dialog;

@@ -10,7 +10,7 @@
 
 #include "Reliability.h"
 
-#include "EngineProcess.h"
+#include "Profile.h"
 
 #include <QDir>
 #include <QFile>

@@ -23,7 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 using enginetest::Alive;
 using enginetest::GoneWithin;
-using enginetest::Info;
+using lo::InfoOf;
 using enginetest::ProcessesMentioning;
 using enginetest::ProfileFolders;
 using wordauto::WordError;
@@ -72,8 +72,8 @@ TEST_F(EngineLife, AStartIsANewInstanceAndItsQuitLeavesOthersRunning) {
   others = ProcessesMentioning(otherProfile.path());
   ASSERT_FALSE(others.isEmpty());
 
-  auto application = wordauto::InstalledServer()();
-  const lo::EngineInfo info = Info(*application);
+  auto application = lo::EngineServer()();
+  const lo::EngineInfo info = InfoOf(*application);
   EXPECT_FALSE(others.contains(info.pid));
   EXPECT_TRUE(Alive(info.pid));
   EXPECT_EQ(ProcessesMentioning(info.pipeName), QList<pid_t>{info.pid});
@@ -99,8 +99,8 @@ TEST_F(EngineLife, ACompletePassLeavesItsFilesAndNothingElse) {
   QTemporaryDir out;
   lo::EngineInfo info;
   {
-    auto application = wordauto::InstalledServer()();
-    info = Info(*application);
+    auto application = lo::EngineServer()();
+    info = InfoOf(*application);
     EXPECT_EQ(application->Version(), QStringLiteral("16.0"));
     auto document = application->Documents()->Add();
     document->Range()->SetText(QStringLiteral("Dear Madam,\r\nthank you."));
@@ -125,8 +125,8 @@ TEST_F(EngineLife, ACompletePassLeavesItsFilesAndNothingElse) {
 }
 
 TEST_F(EngineLife, ReleasingTheApplicationWithoutQuitEndsTheEngine) {
-  auto application = wordauto::InstalledServer()();
-  const lo::EngineInfo info = Info(*application);
+  auto application = lo::EngineServer()();
+  const lo::EngineInfo info = InfoOf(*application);
   auto document = application->Documents()->Add();
   document->Range()->SetText(QStringLiteral("unsaved"));
   application.reset();
@@ -137,9 +137,8 @@ TEST_F(EngineLife, ReleasingTheApplicationWithoutQuitEndsTheEngine) {
 }
 
 TEST_F(EngineLife, AnEngineThatDoesNotAnswerInTimeIsAFailedStart) {
-  enginetest::ScopedBounds bounds({20, 60000, 10000});  // far less than the engine needs to load
   try {
-    wordauto::InstalledServer()();
+    lo::EngineServer({20, 60000, 10000})();  // far less than the engine needs to load
     ADD_FAILURE() << "the start succeeded";
   } catch (const WordError& e) {
     EXPECT_TRUE(e.Text().contains(QStringLiteral("did not answer"))) << e.Text().toStdString();
@@ -148,9 +147,8 @@ TEST_F(EngineLife, AnEngineThatDoesNotAnswerInTimeIsAFailedStart) {
 }
 
 TEST_F(EngineLife, AnEngineThatStopsAnsweringIsEndedAndTheCallFails) {
-  enginetest::ScopedBounds bounds({60000, 2000, 10000});
-  auto application = wordauto::InstalledServer()();
-  const lo::EngineInfo info = Info(*application);
+  auto application = lo::EngineServer({60000, 2000, 10000})();
+  const lo::EngineInfo info = InfoOf(*application);
   auto document = application->Documents()->Add();
   auto range = document->Range();
   range->SetText(QStringLiteral("before"));
@@ -172,8 +170,8 @@ TEST_F(EngineLife, AnEngineThatStopsAnsweringIsEndedAndTheCallFails) {
 }
 
 TEST_F(EngineLife, CallsIntoAnEngineThatDiedFailWithWordError) {
-  auto application = wordauto::InstalledServer()();
-  const lo::EngineInfo info = Info(*application);
+  auto application = lo::EngineServer()();
+  const lo::EngineInfo info = InfoOf(*application);
   auto document = application->Documents()->Add();
   auto range = document->Range();
   // At once, while the bridge may not know yet: a write into the broken
@@ -209,8 +207,8 @@ TEST_F(EngineLife, AKilledProgramLeavesNoEngineAndItsProfileGoesAtTheNextStart) 
   EXPECT_TRUE(GoneWithin(engine, 5s));
   EXPECT_TRUE(QFileInfo(profile).isDir());  // stale: nobody holds its lock now
 
-  auto application = wordauto::InstalledServer()();
-  const lo::EngineInfo info = Info(*application);
+  auto application = lo::EngineServer()();
+  const lo::EngineInfo info = InfoOf(*application);
   EXPECT_FALSE(QFileInfo::exists(profile));
   EXPECT_TRUE(QFileInfo(info.profileRoot).isDir());  // the live one stays
   application->Quit(wordauto::wdDoNotSaveChanges);
