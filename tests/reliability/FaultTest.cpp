@@ -271,7 +271,7 @@ void StopTheEngine(StartHang when) {
       if (at < 0) continue;
       if (when == StartHang::OncePipeExists) {
         const QByteArray name = arguments.mid(at + 10, arguments.indexOf(';', at) - at - 10);
-        if (!QFileInfo::exists(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(QString::fromLatin1(name))))
+        if (!QFileInfo::exists(lo::PipePath(QString::fromLatin1(name))))
           continue;
       }
       kill(pid, SIGSTOP);

@@ -54,7 +54,7 @@ class ProgramRun {
             const qsizetype at = arguments.indexOf("pipe,name=");
             if (at < 0) continue;
             const QString name = QString::fromLatin1(arguments.mid(at + 10, arguments.indexOf(';', at) - at - 10));
-            if (!untilAnswer || QFileInfo::exists(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(name))) {
+            if (!untilAnswer || QFileInfo::exists(lo::PipePath(name))) {
               engine = pid;
               pipeName = name;
               return true;

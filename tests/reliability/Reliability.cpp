@@ -243,7 +243,7 @@ void FillUp(const QString& folder) {
 
 QList<pid_t> EngineProcesses() { return enginetest::ProcessesMentioning(RunFolder()); }
 bool PipeLeft(const QString& pipeName) {
-  return QFileInfo::exists(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(pipeName));
+  return QFileInfo::exists(lo::PipePath(pipeName));
 }
 
 QStringList ProfileFolders() { return enginetest::ProfileFolders(RunFolder()); }

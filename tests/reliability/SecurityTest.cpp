@@ -56,7 +56,7 @@ int ConnectTo(const QByteArray& path) {
 
 QStringList Pipes(const rel::EngineWindow& w) {
   // The one the engine accepts on, and its instance pipe, made at its start.
-  QStringList pipes{QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(w.Engine().pipeName)};
+  QStringList pipes{lo::PipePath(w.Engine().pipeName)};
   return pipes;
 }
 

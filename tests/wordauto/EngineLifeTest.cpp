@@ -4,13 +4,14 @@
 // (TMPDIR), so that it sees only the processes and folders of its own run.
 
 #include "EngineHelpers.h"
+#include "EngineLaunch.h"
+#include "Installation.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -55,10 +56,9 @@ TEST_F(EngineLife, AStartIsANewInstanceAndItsQuitLeavesOthersRunning) {
   // Somebody else's LibreOffice, started the usual way, with its own profile.
   QTemporaryDir otherProfile;
   QProcess other;
-  other.start(QStringLiteral("/usr/lib/libreoffice/program/soffice"),
+  other.start(lo::Launcher(),
               {QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
-               QStringLiteral("-env:UserInstallation=") +
-                   QUrl::fromLocalFile(otherProfile.path()).toString(QUrl::FullyEncoded),
+               lo::UserInstallationOption(otherProfile.path()),
                QStringLiteral("--accept=pipe,name=scrivona-test-other-%1;urp;").arg(QRandomGenerator::global()->generate())});
   ASSERT_TRUE(other.waitForStarted());
   // Its engine restarts once for the new profile; wait until it settles.
