@@ -12,6 +12,8 @@
 
 #include "CoverLetter.h"
 #include "DirectEngine.h"
+#include "EngineLaunch.h"
+#include "Installation.h"
 #include "Processes.h"
 #include "TimedWord.h"
 #include "WordWrappers.h"
@@ -319,9 +321,8 @@ double PeerConversion(const LetterContent& letter, const QString& folder) {
   clock.start();
   for (const char* format : {"docx", "pdf"}) {
     QTemporaryDir profile(QDir(QDir::tempPath()).filePath(QStringLiteral("scrivona-bench-peer-XXXXXX")));
-    const int rc = Run({QStringLiteral("soffice"),
-                        QStringLiteral("-env:UserInstallation=") +
-                            QUrl::fromLocalFile(profile.path()).toString(QUrl::FullyEncoded),
+    const int rc = Run({lo::Launcher(),
+                        lo::UserInstallationOption(profile.path()),
                         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                         QLatin1String(format), QStringLiteral("--outdir"), folder, txt});
     if (rc != 0) throw std::runtime_error("soffice --convert-to failed");
@@ -364,49 +365,12 @@ double GrowthExponent(double n1, double t1, double n2, double t2, double n3, dou
   return std::log((t3 - t1) / (t2 - t1)) / std::log((n3 - n1) / (n2 - n1));
 }
 
-// The build id the engine stamps on a profile's extension folder; a profile
-// without it is taken for one of another build, which the engine answers by
-// rebuilding its extension cache and restarting itself (exit code 81).
-QByteArray EngineBuildId() {
-  QFile f(QDir(bench::ProgramDir()).filePath("versionrc"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("buildid=")) return line.mid(8).trimmed();
-  return {};
-}
-
-// The engine's product version, major.minor, as its installed configuration
-// gives it ("7.4").
-QByteArray EngineProductVersion() {
-  QFile f(QDir(bench::ProgramDir()).filePath("../share/registry/main.xcd"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  static const QRegularExpression re(
-      QStringLiteral("<prop oor:name=\"ooSetupVersion\">\\s*<value>([0-9.]+)</value>"));
-  const QRegularExpressionMatch m = re.match(QString::fromUtf8(f.readAll()));
-  return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
-}
-
-// A profile's configuration that records this version as the last one run:
-// the engine then takes itself for no upgrade and skips the graphics
-// self-tests it otherwise runs at every start.
-QByteArray LastVersionXcu(const QByteArray& version) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
-         "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-         "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" "
-         "oor:op=\"fuse\"><value>" +
-         version + "</value></prop></item>\n</oor:items>\n";
-}
-
-// A new profile prepared so that the engine spares the work a hidden
-// engine never needs: the rebuild of the extension cache with its restart,
-// and the graphics self-tests.
+// A new profile prepared as the program's module prepares its own, so that
+// the engine spares the work a hidden engine never needs: the rebuild of the
+// extension cache with its restart, and the graphics self-tests.
 bench::EngineOptions PreparedProfile() {
   bench::EngineOptions options;
-  options.profileFiles = {{QStringLiteral("user/extensions/buildid"), EngineBuildId()},
-                          {QStringLiteral("user/registrymodifications.xcu"),
-                           LastVersionXcu(EngineProductVersion())}};
+  options.profileFiles = lo::SeedFiles();
   return options;
 }
 
@@ -865,8 +829,7 @@ int RunStartupStudy(const Options& o) {
     Figure figure;
     int restarts = 0;
   };
-  const QByteArray buildId = EngineBuildId();
-  Say("build id: " + QString::fromLatin1(buildId));
+  Say("build id: " + QString::fromLatin1(lo::EngineBuildId()));
 
   // A profile as an earlier start left it, for the reuse variant.
   QTemporaryDir templateDir(QDir(QDir::tempPath()).filePath(QStringLiteral("scrivona-bench-template-XXXXXX")));
@@ -882,18 +845,15 @@ int RunStartupStudy(const Options& o) {
     return 1;
   }
 
-  const std::pair<QString, QByteArray> buildIdFile{QStringLiteral("user/extensions/buildid"), buildId};
   std::vector<Variant> variants;
   variants.push_back({"fresh", "new empty profile (as now)", {}, {}, 0});
   variants.push_back({"buildid", "new profile + extensions/buildid", {}, {}, 0});
-  variants.back().options.profileFiles = {buildIdFile};
-  const std::pair<QString, QByteArray> lastVersionFile{QStringLiteral("user/registrymodifications.xcu"),
-                                                      LastVersionXcu(EngineProductVersion())};
-  Say("product version: " + QString::fromLatin1(EngineProductVersion()));
+  variants.back().options.profileFiles = lo::SeedFiles(lo::SeedPart::BuildId);
+  Say("product version: " + QString::fromLatin1(lo::EngineProductVersion()));
   variants.push_back({"lastversion", "new profile + last version in .xcu", {}, {}, 0});
-  variants.back().options.profileFiles = {lastVersionFile};
+  variants.back().options.profileFiles = lo::SeedFiles(lo::SeedPart::LastVersion);
   variants.push_back({"both", "new profile + buildid + last version", {}, {}, 0});
-  variants.back().options.profileFiles = {buildIdFile, lastVersionFile};
+  variants.back().options.profileFiles = lo::SeedFiles(lo::SeedPart::BuildId | lo::SeedPart::LastVersion);
   variants.push_back({"wizard", "new empty profile + --nofirststartwizard", {}, {}, 0});
   variants.back().options.extraArguments = {QStringLiteral("--nofirststartwizard")};
   variants.push_back({"reused", "copy of a used profile", {}, {}, 0});
