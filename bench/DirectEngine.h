@@ -2,7 +2,11 @@
 // The benchmark's own references, driven straight over UNO with no Word layer
 // in between: a private engine started by hand, and the least work a letter
 // needs from it (a new document, its text in one call, its formatting set once,
-// .docx and PDF stored).
+// .docx and PDF stored). It starts, prepares and reaches its engine as the
+// engine's library does (launch, profile, pipe), and uses none of the Word
+// objects it is the reference for.
+
+#include "ProfileSeed.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,11 +40,9 @@ struct LetterContent {
 // variants that are compared.
 struct EngineOptions {
   QStringList extraArguments;  // appended to the usual options
-  // Files written into the new profile before the start: the path relative
-  // to the profile folder, and the contents.
-  std::vector<std::pair<QString, QByteArray>> profileFiles;
+  // Files written into the new profile before the start.
+  std::vector<lo::SeedFile> profileFiles;
   QString profileTemplate;     // when set, the new profile starts as a copy of this folder
-  QStringList environment;     // NAME=value pairs added to the engine's environment
 };
 
 class DirectEngine {
@@ -78,8 +80,5 @@ class DirectEngine {
 // How many documents the engine that accepts on this pipe holds open, or -1
 // when it can't be asked.
 int OpenDocuments(const QString& pipeName);
-
-// The engine's program folder.
-QString ProgramDir();
 
 }  // namespace bench

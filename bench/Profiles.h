@@ -11,12 +11,6 @@
 
 namespace bench {
 
-// The build id the engine stamps on a profile's extension folder.
-QByteArray EngineBuildId();
-// The engine's product version, major.minor ("7.4").
-QByteArray EngineProductVersion();
-// A profile's configuration that records this version as the last one run.
-QByteArray LastVersionXcu(const QByteArray& version);
 // A new profile prepared as the program's module prepares its own.
 EngineOptions PreparedProfile();
 

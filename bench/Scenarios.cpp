@@ -2,6 +2,8 @@
 
 #include "LetterBodies.h"
 #include "Profiles.h"
+#include "EngineLaunch.h"
+#include "Installation.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -52,9 +54,8 @@ double PeerConversion(const LetterContent& letter, const QString& folder) {
   clock.start();
   for (const char* format : {"docx", "pdf"}) {
     QTemporaryDir profile(QDir(QDir::tempPath()).filePath(QStringLiteral("scrivona-bench-peer-XXXXXX")));
-    const int rc = Run({QStringLiteral("soffice"),
-                        QStringLiteral("-env:UserInstallation=") +
-                            QUrl::fromLocalFile(profile.path()).toString(QUrl::FullyEncoded),
+    const int rc = Run({lo::Launcher(),
+                        lo::UserInstallationOption(profile.path()),
                         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                         QLatin1String(format), QStringLiteral("--outdir"), folder, txt});
     if (rc != 0) throw std::runtime_error("soffice --convert-to failed");

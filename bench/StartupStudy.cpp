@@ -4,6 +4,8 @@
 #include "Figures.h"
 #include "LetterBodies.h"
 #include "Profiles.h"
+#include "ProfileSeed.h"
+#include "Installation.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,19 +31,16 @@ struct Variant {
 };
 
 // The variants, the last one starting from a copy of `usedProfile`.
-std::vector<Variant> Variants(const QByteArray& buildId, const QString& usedProfile) {
-  const std::pair<QString, QByteArray> buildIdFile{QStringLiteral("user/extensions/buildid"), buildId};
+std::vector<Variant> Variants(const QString& usedProfile) {
   std::vector<Variant> variants;
   variants.push_back({"fresh", "new empty profile (as now)", {}, {}, 0});
   variants.push_back({"buildid", "new profile + extensions/buildid", {}, {}, 0});
-  variants.back().options.profileFiles = {buildIdFile};
-  const std::pair<QString, QByteArray> lastVersionFile{QStringLiteral("user/registrymodifications.xcu"),
-                                                      LastVersionXcu(EngineProductVersion())};
-  Say("product version: " + QString::fromLatin1(EngineProductVersion()));
+  variants.back().options.profileFiles = lo::SeedFiles(lo::SeedPart::BuildId);
+  Say("product version: " + QString::fromLatin1(lo::EngineProductVersion()));
   variants.push_back({"lastversion", "new profile + last version in .xcu", {}, {}, 0});
-  variants.back().options.profileFiles = {lastVersionFile};
+  variants.back().options.profileFiles = lo::SeedFiles(lo::SeedPart::LastVersion);
   variants.push_back({"both", "new profile + buildid + last version", {}, {}, 0});
-  variants.back().options.profileFiles = {buildIdFile, lastVersionFile};
+  variants.back().options.profileFiles = lo::SeedFiles(lo::SeedPart::BuildId | lo::SeedPart::LastVersion);
   variants.push_back({"wizard", "new empty profile + --nofirststartwizard", {}, {}, 0});
   variants.back().options.extraArguments = {QStringLiteral("--nofirststartwizard")};
   variants.push_back({"reused", "copy of a used profile", {}, {}, 0});
@@ -125,7 +124,7 @@ void Report(const std::vector<Variant>& variants, const QString& preparedCheck, 
 }  // namespace
 
 int RunStartupStudy(const Options& o) {
-  const QByteArray buildId = EngineBuildId();
+  const QByteArray buildId = lo::EngineBuildId();
   Say("build id: " + QString::fromLatin1(buildId));
 
   // A profile as an earlier start left it, for the reuse variant.
@@ -142,7 +141,7 @@ int RunStartupStudy(const Options& o) {
     return 1;
   }
 
-  std::vector<Variant> variants = Variants(buildId, templateDir.path());
+  std::vector<Variant> variants = Variants(templateDir.path());
   StartEach(variants, o.studyReps);
   Report(variants, CheckPreparedProfile(), o.output);
   return 0;

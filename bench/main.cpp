@@ -15,6 +15,7 @@
 // start-up study (StartupStudy.h) runs instead when it is asked for.
 
 #include "DirectEngine.h"
+#include "ProfileSeed.h"
 #include "Options.h"
 #include "Profiles.h"
 #include "Report.h"
@@ -32,49 +33,12 @@
 
 namespace bench {
 
-// The build id the engine stamps on a profile's extension folder; a profile
-// without it is taken for one of another build, which the engine answers by
-// rebuilding its extension cache and restarting itself (exit code 81).
-QByteArray EngineBuildId() {
-  QFile f(QDir(bench::ProgramDir()).filePath("versionrc"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("buildid=")) return line.mid(8).trimmed();
-  return {};
-}
-
-// The engine's product version, major.minor, as its installed configuration
-// gives it ("7.4").
-QByteArray EngineProductVersion() {
-  QFile f(QDir(bench::ProgramDir()).filePath("../share/registry/main.xcd"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  static const QRegularExpression re(
-      QStringLiteral("<prop oor:name=\"ooSetupVersion\">\\s*<value>([0-9.]+)</value>"));
-  const QRegularExpressionMatch m = re.match(QString::fromUtf8(f.readAll()));
-  return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
-}
-
-// A profile's configuration that records this version as the last one run:
-// the engine then takes itself for no upgrade and skips the graphics
-// self-tests it otherwise runs at every start.
-QByteArray LastVersionXcu(const QByteArray& version) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
-         "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-         "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" "
-         "oor:op=\"fuse\"><value>" +
-         version + "</value></prop></item>\n</oor:items>\n";
-}
-
-// A new profile prepared so that the engine spares the work a hidden
-// engine never needs: the rebuild of the extension cache with its restart,
-// and the graphics self-tests.
+// A new profile prepared as the program's module prepares its own, so that
+// the engine spares the work a hidden engine never needs: the rebuild of the
+// extension cache with its restart, and the graphics self-tests.
 bench::EngineOptions PreparedProfile() {
   bench::EngineOptions options;
-  options.profileFiles = {{QStringLiteral("user/extensions/buildid"), EngineBuildId()},
-                          {QStringLiteral("user/registrymodifications.xcu"),
-                           LastVersionXcu(EngineProductVersion())}};
+  options.profileFiles = lo::SeedFiles();
   return options;
 }
 

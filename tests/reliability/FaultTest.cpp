@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QEvent>
 #include <QTimer>
 
 #include <signal.h>
@@ -58,12 +59,11 @@ class EngineFault : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACleanEnd) {
   const Fault fault = GetParam();
-  // A hung call is given up after 2 s instead of a minute.
-  enginetest::ScopedBounds bounds({60000, 2000, 10000});
   QTemporaryDir out(QDir::tempPath() + QStringLiteral("/out-XXXXXX"));
   lo::EngineInfo engine;
   {
-    EngineWindow w;
+    // A hung call is given up after 2 s instead of a minute.
+    EngineWindow w(lo::Bounds{60000, 2000, 10000});
     ASSERT_TRUE(w.Window().NewWord());
     engine = w.Engine();
     ASSERT_TRUE(testsupport::Alive(engine.pid));
@@ -207,12 +207,11 @@ class EventCounter : public QObject {
 };
 
 TEST(HungEngine, TheWindowPaintsAndResizesWhileACallWaitsUntilItIsGivenUp) {
-  EXPECT_LE(enginetest::Bounds().callMs, 15000) << "a call that gets no answer is given up within 15 s";
-  enginetest::ScopedBounds bounds({60000, 2000, 10000});
+  EXPECT_LE(lo::Bounds{}.callMs, 15000) << "a call that gets no answer is given up within 15 s";
   QTemporaryDir out(QDir::tempPath() + QStringLiteral("/out-XXXXXX"));
   lo::EngineInfo engine;
   {
-    EngineWindow w;
+    EngineWindow w(lo::Bounds{60000, 2000, 10000});
     engine = w.Engine();
     w.Fill(kLetter);
     w.SetChecks(true, false);
@@ -279,9 +278,8 @@ TEST_P(StartUpHang, GivesUpWithinItsBoundShowsTheMessageAndEndsTheEngine) {
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EXIT(
       {
-        enginetest::SetBounds({4000, 60000, 10000});
         std::thread([when] { StopTheEngine(when); }).detach();
-        rel::MakeTheWindowAndExit();
+        rel::MakeTheWindowAndExit(lo::Bounds{4000, 60000, 10000});
       },
       ::testing::ExitedWithCode(0), "message: Scrivona requires LibreOffice Writer to be installed!\n$");
   // The bound, and the start of a test program.

@@ -19,22 +19,22 @@ namespace rel {
 
 QString RunFolder() { return QDir::tempPath(); }
 
-void MakeTheWindowAndExit(wordauto::ServerFactory server) {
+void MakeTheWindowAndExit(const lo::Bounds& bounds) {
   testsupport::RecordedMessages messages;
   messages.printed = true;
   app::TFMain::Services services;
-  services.server = std::move(server);
+  services.server = lo::EngineServer(bounds);
   services.messages = &messages;
   app::TFMain window(std::move(services));
   std::fprintf(stderr, "the window was made\n");
   std::_Exit(3);
 }
 
-EngineWindow::EngineWindow(std::function<void()> endProcess) {
+EngineWindow::EngineWindow(const lo::Bounds& bounds, std::function<void()> endProcess) {
   app::TFMain::Services services;
-  services.server = [this] {
-    auto application = wordauto::InstalledServer()();
-    engine_ = enginetest::Info(*application);
+  services.server = [this, server = lo::EngineServer(bounds)] {
+    auto application = server();
+    engine_ = lo::InfoOf(*application);
     return application;
   };
   services.saveDialog = &dialog;
@@ -158,9 +158,7 @@ QString PipeName(pid_t engine) {
   return {};
 }
 
-QString PipePath(const QString& pipeName) {
-  return QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(pipeName);
-}
+QString PipePath(const QString& pipeName) { return lo::PipePath(pipeName); }
 
 bool PipeLeft(const QString& pipeName) { return QFileInfo::exists(PipePath(pipeName)); }
 

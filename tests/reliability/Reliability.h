@@ -35,9 +35,10 @@ using namespace std::chrono_literals;
 QString RunFolder();
 
 // In a death test's child: makes the main window as the program does, its
-// messages printed. A failed start ends the process as the program does
-// (exit code 0); a window that was made ends it with exit code 3.
-[[noreturn]] void MakeTheWindowAndExit(wordauto::ServerFactory server = wordauto::InstalledServer());
+// messages printed, its engine given these bounds. A failed start ends the
+// process as the program does (exit code 0); a window that was made ends it
+// with exit code 3.
+[[noreturn]] void MakeTheWindowAndExit(const lo::Bounds& bounds = {});
 
 // The values a user can type, by the field's name.
 struct FormValues {
@@ -46,10 +47,12 @@ struct FormValues {
 };
 
 // The main window with the real engine, created and shown as the program
-// does, its dialog and messages the test's.
+// does, its dialog and messages the test's, its engines given the bounds.
 class EngineWindow {
  public:
-  explicit EngineWindow(std::function<void()> endProcess = {});
+  explicit EngineWindow(std::function<void()> endProcess = {})
+      : EngineWindow(lo::Bounds{}, std::move(endProcess)) {}
+  explicit EngineWindow(const lo::Bounds& bounds, std::function<void()> endProcess = {});
   ~EngineWindow();
 
   app::TFMain& Window() { return *window_; }

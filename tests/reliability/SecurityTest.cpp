@@ -95,8 +95,8 @@ TEST(Security, ThePipesNameIsRandomNotThePidOrTheTime) {
   }
   // Another engine of the same program gets another name, and another
   // profile.
-  auto other = wordauto::InstalledServer()();
-  const lo::EngineInfo second = enginetest::Info(*other);
+  auto other = lo::EngineServer()();
+  const lo::EngineInfo second = lo::InfoOf(*other);
   EXPECT_NE(second.pipeName, name);
   EXPECT_NE(second.profileRoot, w.Engine().profileRoot);
   EXPECT_TRUE(shape.match(second.pipeName).hasMatch());

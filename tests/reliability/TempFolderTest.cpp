@@ -9,14 +9,12 @@
 // other cases are skipped.
 
 #include "Reliability.h"
-#include "WordServer.h"
 
-#include "EngineProcess.h"
+#include "Profile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -228,16 +226,6 @@ TEST_P(NoTemporaryFolder, TheStartUpMessageNamesTheCauseAndTheProgramEnds) {
 
   EXPECT_EXIT(
       {
-        // The word-processor module is found and loaded before: the build
-        // tree may itself lie under /tmp, which the namespace hides.
-        const QString modulePath = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + u'/' +
-                                   QLatin1String(wordauto::kModuleFileName);
-        QLibrary module(modulePath);
-        if (!module.load()) {
-          std::fprintf(stderr, "no module: %s\n", qPrintable(module.errorString()));
-          std::_Exit(4);
-        }
-        const wordauto::ServerFactory server = wordauto::ModuleServer(modulePath);
         // A mount namespace of its own, where the stage is /tmp.
         const QByteArray from = QFile::encodeName(stage);
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -247,7 +235,7 @@ TEST_P(NoTemporaryFolder, TheStartUpMessageNamesTheCauseAndTheProgramEnds) {
         }
         if (c.tmpdir) qputenv("TMPDIR", "/tmp/temp");
         else qunsetenv("TMPDIR");
-        rel::MakeTheWindowAndExit(server);
+        rel::MakeTheWindowAndExit();
       },
       ::testing::ExitedWithCode(0),
       std::string("message: Scrivona requires LibreOffice Writer to be installed!\n[^/\n]*") + c.causes + "[^/\n]*\n$");

@@ -3,6 +3,9 @@
 
 #include "Reliability.h"
 
+#include "EngineLaunch.h"
+#include "UnoRuntime.h"
+
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
@@ -16,11 +19,8 @@
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
-#include <cppuhelper/bootstrap.hxx>
 #include <rtl/ustring.hxx>
 #include <scrivona/BuildConfig.h>
-
-#include <stdlib.h>
 
 namespace rel {
 
@@ -31,20 +31,13 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace {
 
-QString ToQ(const rtl::OUString& s) { return QString(reinterpret_cast<const QChar*>(s.getStr()), s.getLength()); }
-
-rtl::OUString ToOU(const QString& s) {
-  return rtl::OUString(reinterpret_cast<const sal_Unicode*>(s.utf16()), s.size());
-}
+using lo::ToOU;
+using lo::ToQ;
 
 Reference<css::uno::XComponentContext> Remote(const QString& pipeName) {
-  static Reference<css::uno::XComponentContext>* local = [] {
-    setenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" SCRIVONA_LO_PROGRAM_DIR "/fundamentalrc", 0);
-    return new Reference<css::uno::XComponentContext>(cppu::defaultBootstrap_InitialComponentContext());
-  }();
-  const auto resolver = css::bridge::UnoUrlResolver::create(*local);
-  const QString url = QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipeName);
-  return Reference<css::uno::XComponentContext>(resolver->resolve(ToOU(url)), UNO_QUERY_THROW);
+  const auto resolver = css::bridge::UnoUrlResolver::create(lo::LocalContext());
+  return Reference<css::uno::XComponentContext>(resolver->resolve(ToOU(lo::ConnectionUrl(pipeName))),
+                                                UNO_QUERY_THROW);
 }
 
 Reference<css::frame::XDesktop2> Connect(const QString& pipeName) {

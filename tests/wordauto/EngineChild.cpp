@@ -9,8 +9,8 @@
 
 int main() {
   try {
-    auto application = wordauto::InstalledServer()();
-    const lo::EngineInfo info = enginetest::Info(*application);
+    auto application = lo::EngineServer()();
+    const lo::EngineInfo info = lo::InfoOf(*application);
     std::printf("%d\n%s\n", static_cast<int>(info.pid), info.profileRoot.toLocal8Bit().constData());
     std::fflush(stdout);
     char c;

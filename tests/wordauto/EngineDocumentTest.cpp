@@ -26,7 +26,7 @@ using wordauto::WordError;
 
 class Engine : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { application_ = wordauto::InstalledServer()(); }
+  static void SetUpTestSuite() { application_ = lo::EngineServer()(); }
   static void TearDownTestSuite() {
     if (application_) application_->Quit(wordauto::wdDoNotSaveChanges);
     application_.reset();
@@ -55,7 +55,7 @@ std::shared_ptr<wordauto::Application> Engine::application_;
 // One paragraph as the engine holds it: "text|alignment|spacing|font|size",
 // alignment as L, C or R, spacing and size in points; several fonts or
 // sizes joined by "+".
-QString Describe(const lo::ParagraphProbe& p) {
+QString Describe(const lo::HeldParagraph& p) {
   const char alignment = p.alignment == 2 ? 'R' : p.alignment == 1 ? 'C' : p.alignment == 0 ? 'L' : 'J';
   QStringList sizes;
   for (float s : p.sizes) sizes << QString::number(s);
@@ -65,12 +65,8 @@ QString Describe(const lo::ParagraphProbe& p) {
 }
 
 QStringList Paragraphs(wordauto::Document& document) {
-  std::vector<lo::ParagraphProbe> paragraphs;
-  QString error;
-  if (!enginetest::Probe<ScrivonaLoParagraphs>(kScrivonaLoParagraphs)(&document, &paragraphs, &error))
-    throw std::runtime_error(error.toStdString());
   QStringList described;
-  for (const auto& p : paragraphs) described << Describe(p);
+  for (const auto& p : lo::Paragraphs(document)) described << Describe(p);
   return described;
 }
 

@@ -7,13 +7,14 @@
 #include "FileReaders.h"
 #include "Printers.h"
 #include "Processes.h"
+#include "EngineLaunch.h"
+#include "Installation.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -24,7 +25,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using enginetest::Info;
+using lo::InfoOf;
 using enginetest::ProfileFolders;
 using testsupport::Alive;
 using testsupport::GoneWithin;
@@ -58,10 +59,9 @@ TEST_F(EngineLife, AStartIsANewInstanceAndItsQuitLeavesOthersRunning) {
   // Somebody else's LibreOffice, started the usual way, with its own profile.
   QTemporaryDir otherProfile;
   QProcess other;
-  other.start(QStringLiteral("/usr/lib/libreoffice/program/soffice"),
+  other.start(lo::Launcher(),
               {QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
-               QStringLiteral("-env:UserInstallation=") +
-                   QUrl::fromLocalFile(otherProfile.path()).toString(QUrl::FullyEncoded),
+               lo::UserInstallationOption(otherProfile.path()),
                QStringLiteral("--accept=pipe,name=scrivona-test-other-%1;urp;").arg(QRandomGenerator::global()->generate())});
   ASSERT_TRUE(other.waitForStarted());
   // Its engine restarts once for the new profile; wait until it settles.
@@ -75,8 +75,8 @@ TEST_F(EngineLife, AStartIsANewInstanceAndItsQuitLeavesOthersRunning) {
   others = ProcessesMentioning(otherProfile.path());
   ASSERT_FALSE(others.isEmpty());
 
-  auto application = wordauto::InstalledServer()();
-  const lo::EngineInfo info = Info(*application);
+  auto application = lo::EngineServer()();
+  const lo::EngineInfo info = InfoOf(*application);
   EXPECT_FALSE(others.contains(info.pid));
   EXPECT_TRUE(Alive(info.pid));
   EXPECT_EQ(ProcessesMentioning(info.pipeName), QList<pid_t>{info.pid});
@@ -102,8 +102,8 @@ TEST_F(EngineLife, ACompletePassLeavesItsFilesAndNothingElse) {
   QTemporaryDir out;
   lo::EngineInfo info;
   {
-    auto application = wordauto::InstalledServer()();
-    info = Info(*application);
+    auto application = lo::EngineServer()();
+    info = InfoOf(*application);
     EXPECT_EQ(application->Version(), QStringLiteral("16.0"));
     auto document = application->Documents()->Add();
     document->Range()->SetText(QStringLiteral("Dear Madam,\r\nthank you."));
@@ -121,8 +121,8 @@ TEST_F(EngineLife, ACompletePassLeavesItsFilesAndNothingElse) {
 }
 
 TEST_F(EngineLife, ReleasingTheApplicationWithoutQuitEndsTheEngine) {
-  auto application = wordauto::InstalledServer()();
-  const lo::EngineInfo info = Info(*application);
+  auto application = lo::EngineServer()();
+  const lo::EngineInfo info = InfoOf(*application);
   auto document = application->Documents()->Add();
   document->Range()->SetText(QStringLiteral("unsaved"));
   application.reset();
@@ -133,9 +133,8 @@ TEST_F(EngineLife, ReleasingTheApplicationWithoutQuitEndsTheEngine) {
 }
 
 TEST_F(EngineLife, AnEngineThatDoesNotAnswerInTimeIsAFailedStart) {
-  enginetest::ScopedBounds bounds({20, 60000, 10000});  // far less than the engine needs to load
   try {
-    wordauto::InstalledServer()();
+    lo::EngineServer({20, 60000, 10000})();  // far less than the engine needs to load
     ADD_FAILURE() << "the start succeeded";
   } catch (const WordError& e) {
     EXPECT_TRUE(e.Text().contains(QStringLiteral("did not answer"))) << e.Text().toStdString();
@@ -144,9 +143,8 @@ TEST_F(EngineLife, AnEngineThatDoesNotAnswerInTimeIsAFailedStart) {
 }
 
 TEST_F(EngineLife, AnEngineThatStopsAnsweringIsEndedAndTheCallFails) {
-  enginetest::ScopedBounds bounds({60000, 2000, 10000});
-  auto application = wordauto::InstalledServer()();
-  const lo::EngineInfo info = Info(*application);
+  auto application = lo::EngineServer({60000, 2000, 10000})();
+  const lo::EngineInfo info = InfoOf(*application);
   auto document = application->Documents()->Add();
   auto range = document->Range();
   range->SetText(QStringLiteral("before"));
@@ -168,8 +166,8 @@ TEST_F(EngineLife, AnEngineThatStopsAnsweringIsEndedAndTheCallFails) {
 }
 
 TEST_F(EngineLife, CallsIntoAnEngineThatDiedFailWithWordError) {
-  auto application = wordauto::InstalledServer()();
-  const lo::EngineInfo info = Info(*application);
+  auto application = lo::EngineServer()();
+  const lo::EngineInfo info = InfoOf(*application);
   auto document = application->Documents()->Add();
   auto range = document->Range();
   // At once, while the bridge may not know yet: a write into the broken
@@ -205,8 +203,8 @@ TEST_F(EngineLife, AKilledProgramLeavesNoEngineAndItsProfileGoesAtTheNextStart) 
   EXPECT_TRUE(GoneWithin(engine, 5s));
   EXPECT_TRUE(QFileInfo(profile).isDir());  // stale: nobody holds its lock now
 
-  auto application = wordauto::InstalledServer()();
-  const lo::EngineInfo info = Info(*application);
+  auto application = lo::EngineServer()();
+  const lo::EngineInfo info = InfoOf(*application);
   EXPECT_FALSE(QFileInfo::exists(profile));
   EXPECT_TRUE(QFileInfo(info.profileRoot).isDir());  // the live one stays
   application->Quit(wordauto::wdDoNotSaveChanges);

@@ -1,6 +1,7 @@
-#include "EngineProcess.h"
+#include "Profile.h"
 
-#include "WordError.h"
+#include "UnoRuntime.h"
+#include "WordLayer.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -8,27 +9,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QUrl>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <ctime>
-#include <string>
-#include <thread>
-#include <vector>
-
-extern char** environ;
 
 namespace lo {
 
@@ -38,8 +28,6 @@ namespace {
 
 // The system's text for errno.
 QString ErrorText() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
-QString SystemError(const QString& what) { return QStringLiteral("%1: %2").arg(what, ErrorText()); }
 
 constexpr const char* kDraftPrefix = ".scrivona-lo-draft-";
 
@@ -52,38 +40,11 @@ bool IsOurFolderName(const QString& name) {
   return true;
 }
 
+bool IsDraftName(const QString& name) {
+  return name.startsWith(QLatin1String(kDraftPrefix)) && name.size() == int(std::strlen(kDraftPrefix)) + 6;
+}
+
 }  // namespace
-
-QString InstallationUrl(const QString& userInstallation) {
-  return QUrl::fromLocalFile(userInstallation).toString(QUrl::FullyEncoded);
-}
-
-void RemovePipes(const QString& userInstallationUrl, const QString& pipeName) {
-  // The engine names the second pipe "SingleOfficeIPC_" and the MD5 of the
-  // profile URL's UTF-16 text, each byte in hex without a leading zero.
-  const QByteArray digest = QCryptographicHash::hash(
-      QByteArray(reinterpret_cast<const char*>(userInstallationUrl.utf16()), userInstallationUrl.size() * 2),
-      QCryptographicHash::Md5);
-  QString hash;
-  for (const char byte : digest) hash += QString::number(static_cast<unsigned char>(byte), 16);
-  QStringList names{QStringLiteral("SingleOfficeIPC_") + hash};
-  if (!pipeName.isEmpty()) names << pipeName;
-  for (const char* folder : {"/tmp", "/var/tmp"}) {
-    for (const QString& name : names) {
-      const QByteArray path = QByteArray(folder) + "/OSL_PIPE_" + QByteArray::number(getuid()) + '_' + QFile::encodeName(name);
-      struct stat st {};
-      if (lstat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == getuid()) unlink(path.constData());
-    }
-  }
-}
-
-QString RandomName() {
-  quint32 words[4];
-  QRandomGenerator::system()->fillRange(words);
-  QString name;
-  for (quint32 w : words) name += QStringLiteral("%1").arg(w, 8, 16, QLatin1Char('0'));
-  return name;
-}
 
 QStringList TemporaryFolders() {
   // Not QDir::tempPath(): for a TMPDIR that doesn't exist it is "", which
@@ -98,6 +59,14 @@ QStringList TemporaryFolders() {
   const QString tmp = QStringLiteral("/tmp");
   if (!folders.contains(tmp)) folders << tmp;
   return folders;
+}
+
+QString RandomName() {
+  quint32 words[4];
+  QRandomGenerator::system()->fillRange(words);
+  QString name;
+  for (quint32 w : words) name += QStringLiteral("%1").arg(w, 8, 16, QLatin1Char('0'));
+  return name;
 }
 
 std::unique_ptr<Profile> Profile::Create(const Preparation& prepare) {
@@ -160,15 +129,16 @@ QString Profile::TemporaryFolder() const {
   return folder;
 }
 
+void Profile::RecordPipeName(const QString& pipeName) const {
+  QFile pipe(root_ + u'/' + QLatin1String(kPipeFileName));
+  if (pipe.open(QIODevice::WriteOnly)) pipe.write(pipeName.toLatin1());
+}
+
 void Profile::Remove() {
   if (lockFd_ < 0) return;
   QDir(root_).removeRecursively();
   close(lockFd_);
   lockFd_ = -1;
-}
-
-bool IsDraftName(const QString& name) {
-  return name.startsWith(QLatin1String(kDraftPrefix)) && name.size() == int(std::strlen(kDraftPrefix)) + 6;
 }
 
 namespace {
@@ -200,7 +170,7 @@ void RemoveStaleProfilesIn(const QString& temp) {
       if (!draft) {
         QFile pipe(root + u'/' + QLatin1String(kPipeFileName));
         const QString pipeName = pipe.open(QIODevice::ReadOnly) ? QString::fromLatin1(pipe.readAll()) : QString();
-        RemovePipes(InstallationUrl(root + QStringLiteral("/user")), pipeName);
+        RemovePipes(root + QStringLiteral("/user"), pipeName);
       }
       QDir(root).removeRecursively();
     }
@@ -214,104 +184,27 @@ void RemoveStaleProfiles() {
   for (const QString& temp : TemporaryFolders()) RemoveStaleProfilesIn(temp);
 }
 
-Process::~Process() {
-  if (Running()) Kill();
+QString PipePath(const QString& pipeName, const QString& folder) {
+  return QStringLiteral("%1/OSL_PIPE_%2_%3").arg(folder, QString::number(getuid()), pipeName);
 }
 
-void Process::Start(const QString& program, const QStringList& arguments, const QString& temporaryFolder) {
-  std::vector<std::string> args{QFile::encodeName(program).toStdString()};
-  for (const QString& a : arguments) args.push_back(QFile::encodeName(a).toStdString());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  // The engine gets the program's environment, less the bootstrap setting
-  // that only this side's UNO runtime needs.
-  std::vector<char*> envp;
-  for (char** e = environ; *e; ++e) {
-    if (std::strncmp(*e, "URE_BOOTSTRAP=", 14) == 0) continue;
-    if (!temporaryFolder.isEmpty() && (std::strncmp(*e, "TMPDIR=", 7) == 0 || std::strncmp(*e, "TMP=", 4) == 0 ||
-                                       std::strncmp(*e, "TEMP=", 5) == 0))
-      continue;
-    envp.push_back(*e);
-  }
-  std::string temp = "TMPDIR=" + QFile::encodeName(temporaryFolder).toStdString();
-  if (!temporaryFolder.isEmpty()) envp.push_back(temp.data());
-  static char fileLocking[] = "SAL_ENABLE_FILE_LOCKING=1";
-  envp.push_back(fileLocking);
-  envp.push_back(nullptr);
-  const std::string path = args.front();
-  const pid_t parent = getpid();
-
-  std::lock_guard lock(mutex_);
-  status_.reset();
-  const pid_t pid = fork();
-  if (pid < 0) throw WordError(SystemError(QStringLiteral("Can't start %1").arg(program)));
-  if (pid == 0) {
-    // Only async-signal-safe calls from here to exec.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(127);  // the parent is already gone
-    // A group of its own: Ctrl+C in the program's terminal (SIGINT to the
-    // whole foreground group) reaches the program, which tells the engine to
-    // quit, and not the engine, which would die and leave its files.
-    setpgid(0, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    signal(SIGPIPE, SIG_DFL);
-    signal(SIGCHLD, SIG_DFL);
-    const int null = open("/dev/null", O_RDWR);
-    if (null >= 0) {
-      dup2(null, 0);
-      dup2(null, 1);
-      dup2(null, 2);
+void RemovePipes(const QString& userInstallation, const QString& pipeName) {
+  // The engine names the second pipe "SingleOfficeIPC_" and the MD5 of the
+  // profile URL's UTF-16 text, each byte in hex without a leading zero.
+  const QString url = FileUrl(userInstallation);
+  const QByteArray digest = QCryptographicHash::hash(
+      QByteArray(reinterpret_cast<const char*>(url.utf16()), url.size() * 2), QCryptographicHash::Md5);
+  QString hash;
+  for (const char byte : digest) hash += QString::number(static_cast<unsigned char>(byte), 16);
+  QStringList names{QStringLiteral("SingleOfficeIPC_") + hash};
+  if (!pipeName.isEmpty()) names << pipeName;
+  for (const QString& folder : {QStringLiteral("/tmp"), QStringLiteral("/var/tmp")}) {
+    for (const QString& name : names) {
+      const QByteArray path = QFile::encodeName(PipePath(name, folder));
+      struct stat st {};
+      if (lstat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == getuid()) unlink(path.constData());
     }
-    if (syscall(SYS_close_range, 3U, ~0U, 0U) != 0) {
-      for (int fd = 3; fd < 4096; ++fd) close(fd);
-    }
-    execve(path.c_str(), argv.data(), envp.data());
-    _exit(127);
   }
-  pid_ = pid;
-}
-
-pid_t Process::Pid() const {
-  std::lock_guard lock(mutex_);
-  return pid_;
-}
-
-bool Process::Running() { return pid_ > 0 && !Poll(); }
-
-void Process::Signal(int signal) {
-  std::lock_guard lock(mutex_);
-  if (pid_ > 0 && !status_) kill(pid_, signal);
-}
-
-std::optional<int> Process::Poll() {
-  std::lock_guard lock(mutex_);
-  if (status_ || pid_ <= 0) return status_;
-  int raw = 0;
-  const pid_t r = waitpid(pid_, &raw, WNOHANG);
-  if (r == pid_) {
-    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  } else if (r < 0 && errno == ECHILD) {
-    status_ = -1;  // reaped elsewhere
-  }
-  return status_;
-}
-
-bool Process::WaitFor(int milliseconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (!Poll()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-
-void Process::Kill() {
-  if (pid_ <= 0 || Poll()) return;
-  Signal(SIGKILL);
-  WaitFor(10000);
 }
 
 }  // namespace lo

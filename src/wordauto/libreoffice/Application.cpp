@@ -1,0 +1,100 @@
+#include "Application.h"
+
+#include "Document.h"
+#include "Filters.h"
+#include "WordArguments.h"
+
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
+
+namespace lo {
+
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::Sequence;
+using css::uno::UNO_QUERY_THROW;
+using wordauto::OleVariant;
+using wordauto::WordError;
+
+std::unique_ptr<wordauto::Application> NewApplication(const Bounds& bounds) {
+  auto session = std::make_shared<Session>(bounds);
+  session->Start();
+  return std::make_unique<ApplicationImpl>(std::move(session));
+}
+
+void ApplicationImpl::SetVisible(bool visible) {
+  session_->Call([&] {
+    if (visible) throw WordError(QStringLiteral("The word processor runs headless and can't be shown"));
+  });
+}
+
+QString ApplicationImpl::Version() {
+  return session_->Call([&] { return VersionOf(*session_); });
+}
+
+std::shared_ptr<wordauto::Documents> ApplicationImpl::Documents() {
+  return session_->Call([&] { return std::make_shared<DocumentsImpl>(session_); });
+}
+
+std::shared_ptr<wordauto::Document> ApplicationImpl::ActiveDocument() {
+  return session_->Call([&] {
+    if (session_->OpenDocuments().empty()) throw WordError(QStringLiteral("There is no open document"));
+    return std::shared_ptr<wordauto::Document>(session_->OpenDocuments().back());
+  });
+}
+
+void ApplicationImpl::Quit(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
+                           const OleVariant& RouteDocument) {
+  session_->Call([&] {
+    if (!IsDoNotSave(SaveChanges))
+      throw WordError(QStringLiteral("Application.Quit: SaveChanges %1 is not offered; only "
+                                     "wdDoNotSaveChanges ends the word processor")
+                          .arg(SaveChanges.Describe()));
+    RequireOmitted({{"OriginalFormat", &OriginalFormat}, {"RouteDocument", &RouteDocument}}, "Application.Quit");
+  });
+  session_->End();
+}
+
+std::shared_ptr<wordauto::Document> DocumentsImpl::Add(const OleVariant& Template, const OleVariant& NewTemplate,
+                                                       const OleVariant& DocumentType, const OleVariant& Visible) {
+  return session_->Call([&] {
+    RequireOmitted({{"Template", &Template},
+                    {"NewTemplate", &NewTemplate},
+                    {"DocumentType", &DocumentType},
+                    {"Visible", &Visible}},
+                   "Documents.Add");
+    const Reference<css::frame::XComponentLoader> loader(session_->Desktop(), UNO_QUERY_THROW);
+    // Hidden, and no macro runs in it, whatever a template might bring.
+    const css::beans::PropertyValue values[] = {
+        Property("Hidden", Any(true)),
+        Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE))};
+    const Sequence<css::beans::PropertyValue> properties(values, 2);
+    const Reference<css::lang::XComponent> component =
+        loader->loadComponentFromURL("private:factory/swriter", "_blank", 0, properties);
+    if (!component.is()) throw WordError(QStringLiteral("Documents.Add: the word processor made no document"));
+    auto document = std::make_shared<DocumentImpl>(session_, component);
+    session_->OpenDocuments().push_back(document);
+    return std::shared_ptr<wordauto::Document>(document);
+  });
+}
+
+QString VersionOf(Session& session) {
+  if (!session.version) {
+    const Reference<css::container::XNameAccess> filters(
+        session.Context()->getServiceManager()->createInstanceWithContext("com.sun.star.document.FilterFactory",
+                                                                          session.Context()),
+        UNO_QUERY_THROW);
+    const bool current = filters->hasByName(rtl::OUString::createFromAscii(kDocxFilter)) &&
+                         filters->hasByName(rtl::OUString::createFromAscii(kPdfFilter));
+    session.version = current ? QStringLiteral("16.0") : QStringLiteral("11.0");
+  }
+  return *session.version;
+}
+
+QString DefaultFilter(Session& session) {
+  return QLatin1String(VersionOf(session) == QStringLiteral("16.0") ? kDocxFilter : kDocFilter);
+}
+
+}  // namespace lo

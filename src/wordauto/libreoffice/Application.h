@@ -1,0 +1,54 @@
+#pragma once
+// Word's Application and its Documents over one engine, and what the engine
+// offers: its version as Word's, and its default filter.
+
+#include "Bounds.h"
+#include "Session.h"
+#include "WordLayer.h"
+
+#include <memory>
+
+namespace lo {
+
+// A new instance with these bounds: the engine started and answering. Throws
+// WordError.
+std::unique_ptr<wordauto::Application> NewApplication(const Bounds& bounds);
+
+class ApplicationImpl : public wordauto::Application {
+ public:
+  explicit ApplicationImpl(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+  ~ApplicationImpl() override { session_->End(); }
+
+  void SetVisible(bool visible) override;
+  QString Version() override;
+  std::shared_ptr<wordauto::Documents> Documents() override;
+  std::shared_ptr<wordauto::Document> ActiveDocument() override;
+  void Quit(const wordauto::OleVariant& SaveChanges, const wordauto::OleVariant& OriginalFormat,
+            const wordauto::OleVariant& RouteDocument) override;
+
+  Session& OwnSession() { return *session_; }
+
+ private:
+  std::shared_ptr<Session> session_;
+};
+
+class DocumentsImpl : public wordauto::Documents {
+ public:
+  explicit DocumentsImpl(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+  std::shared_ptr<wordauto::Document> Add(const wordauto::OleVariant& Template,
+                                          const wordauto::OleVariant& NewTemplate,
+                                          const wordauto::OleVariant& DocumentType,
+                                          const wordauto::OleVariant& Visible) override;
+
+ private:
+  std::shared_ptr<Session> session_;
+};
+
+// "16.0" when the engine writes Word 2007+ documents and PDF, else "11.0";
+// asked once per engine. On the engine thread.
+QString VersionOf(Session& session);
+// The filter of a save with no format given: the newest Word format the
+// engine writes.
+QString DefaultFilter(Session& session);
+
+}  // namespace lo

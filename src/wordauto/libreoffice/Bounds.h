@@ -1,0 +1,13 @@
+#pragma once
+// How long an engine may take, in milliseconds. Each instance is given its
+// own when it is made; the program's are the defaults.
+
+namespace lo {
+
+struct Bounds {
+  int startMs = 60000;  // launch until the engine answers over UNO (0: unbounded)
+  int callMs = 15000;   // one call into the engine (0: unbounded)
+  int quitMs = 10000;   // the engine's own exit after it was told to end
+};
+
+}  // namespace lo

@@ -1,0 +1,212 @@
+#include "Range.h"
+
+#include "Formatting.h"
+#include "WriterText.h"
+
+#include <com/sun/star/beans/PropertyState.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/beans/XPropertyState.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+namespace lo {
+
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::UNO_QUERY_THROW;
+using rtl::OUString;
+
+RangeImpl::RangeImpl(std::shared_ptr<DocumentImpl> document, int start, int end)
+    : document_(std::move(document)), start_(start), end_(end) {
+  Normalize();
+}
+
+void RangeImpl::Normalize() {
+  const int max = document_->Length() + 1;
+  start_ = std::clamp(start_, 0, max);
+  end_ = std::clamp(end_, 0, max);
+  if (start_ > end_) start_ = end_;
+  if (start_ == end_ && end_ == max) start_ = end_ = max - 1;
+}
+
+bool RangeImpl::EmptyParagraphAt(int position) const {
+  const QString& text = document_->TextCopy();
+  return (position == 0 || text[position - 1] == u'\r') && (position == text.size() || text[position] == u'\r');
+}
+
+std::int32_t RangeImpl::Start() {
+  return document_->Call([&] {
+    Normalize();
+    return start_;
+  });
+}
+
+void RangeImpl::SetStart(std::int32_t position) {
+  document_->Call([&] {
+    Normalize();
+    const int before = start_;
+    start_ = std::clamp<std::int32_t>(position, 0, document_->Length() + 1);
+    if (start_ > end_) end_ = start_;
+    Normalize();
+    if (start_ != before) pending_.clear();
+  });
+}
+
+std::int32_t RangeImpl::End() {
+  return document_->Call([&] {
+    Normalize();
+    return end_;
+  });
+}
+
+void RangeImpl::SetEnd(std::int32_t position) {
+  document_->Call([&] {
+    Normalize();
+    const int before = start_;
+    end_ = std::clamp<std::int32_t>(position, 0, document_->Length() + 1);
+    if (end_ < start_) start_ = end_;
+    Normalize();
+    if (start_ != before) pending_.clear();
+  });
+}
+
+QString RangeImpl::Text() {
+  return document_->Call([&] {
+    Normalize();
+    // The document's copy holds exactly what was written to the engine, marks
+    // as "\r"; reading it spares a round trip that would select and fetch
+    // the same text.
+    const int writerEnd = std::min(end_, document_->Length());
+    QString text = writerEnd > start_ ? document_->TextCopy().mid(start_, writerEnd - start_) : QString();
+    if (CoversFinalMark()) text += u'\r';
+    return text;
+  }, static_cast<qsizetype>(end_) - start_);
+}
+
+void RangeImpl::SetText(const QString& text) {
+  document_->Call([&] {
+    Normalize();
+    const bool final = CoversFinalMark();
+    const int writerEnd = std::min(end_, document_->Length());
+    const QString written = ParagraphMarks(text);
+    // Only what differs from the covered text is replaced: a write that keeps
+    // the range's text and adds to it (the usual way a letter grows) inserts
+    // just the addition, and the text kept keeps its formatting.
+    const QString& copy = document_->TextCopy();
+    qsizetype same = 0;
+    const qsizetype limit = std::min<qsizetype>(writerEnd - start_, written.size());
+    while (same < limit && copy[start_ + same] == written[same]) ++same;
+    if (same > 0 && written[same - 1].isHighSurrogate()) --same;  // never split a pair
+    if (same < written.size() || start_ + same < writerEnd) {
+      const int from = start_ + static_cast<int>(same);
+      document_->Replace(from, writerEnd, written.mid(same));
+      // Character settings made while the range was empty go with the text
+      // written into it, also where Writer would extend the formatting of
+      // the text before it over the new text.
+      if (!pending_.empty() && same < written.size()) {
+        document_->Select(from, start_ + static_cast<int>(written.size()));
+        const Reference<css::beans::XPropertySet> inserted(document_->Cursor(), UNO_QUERY_THROW);
+        for (const auto& [name, value] : pending_) inserted->setPropertyValue(OUString::createFromAscii(name), value);
+        // An empty paragraph split off at the end of the text carries them on.
+        const int after = start_ + static_cast<int>(written.size());
+        if (written.endsWith(u'\r') && EmptyParagraphAt(after)) {
+          const Reference<css::beans::XPropertySet> paragraph = document_->ParagraphAt(after);
+          for (const auto& [name, value] : pending_) paragraph->setPropertyValue(OUString::createFromAscii(name), value);
+        }
+      }
+    }
+    end_ = start_ + static_cast<int>(written.size()) + (final ? 1 : 0);
+  }, text.size() + (static_cast<qsizetype>(end_) - start_));
+}
+
+void RangeImpl::InsertParagraphAfter() {
+  document_->Call([&] {
+    Normalize();
+    // After a range that covers the final mark the new mark goes before it.
+    const int at = CoversFinalMark() ? document_->Length() : end_;
+    document_->Replace(at, at, QStringLiteral("\r"));
+    end_ += 1;
+  });
+}
+
+std::shared_ptr<wordauto::Font> RangeImpl::Font() {
+  document_->Call([] {});
+  return std::make_shared<FontImpl>(shared_from_this());
+}
+
+std::shared_ptr<wordauto::ParagraphFormat> RangeImpl::ParagraphFormat() {
+  document_->Call([] {});
+  return std::make_shared<ParagraphFormatImpl>(shared_from_this());
+}
+
+void RangeImpl::SetCharacter(const std::vector<std::pair<const char*, Any>>& values) {
+  document_->Call([&] {
+    Normalize();
+    const int length = document_->Length();
+    const int writerEnd = std::min(end_, length);
+    const auto set = [&](const Reference<css::beans::XPropertySet>& target) {
+      for (const auto& [name, value] : values) target->setPropertyValue(OUString::createFromAscii(name), value);
+    };
+    if (writerEnd > start_) {
+      document_->Select(start_, writerEnd);
+      set(Reference<css::beans::XPropertySet>(document_->Cursor(), UNO_QUERY_THROW));
+      // A covered final mark: the last paragraph, when the range covers all
+      // of it, carries the setting to text written there later.
+      const int lastParagraph = static_cast<int>(document_->TextCopy().lastIndexOf(u'\r')) + 1;
+      if (CoversFinalMark() && start_ <= lastParagraph) set(document_->ParagraphAt(length));
+    } else {
+      // An empty paragraph takes the setting itself, so that whatever is
+      // written into it, and the paragraphs split from it, carry it; text
+      // already in a paragraph is left as it is.
+      if (EmptyParagraphAt(start_)) set(document_->ParagraphAt(start_));
+      for (const auto& [name, value] : values) {
+        const auto same = std::find_if(pending_.begin(), pending_.end(),
+                                       [&](const auto& p) { return std::strcmp(p.first, name) == 0; });
+        if (same != pending_.end()) same->second = value;
+        else pending_.emplace_back(name, value);
+      }
+    }
+  });
+}
+
+Any RangeImpl::Character(const char* name, bool* mixed) {
+  return document_->Call([&] {
+    Normalize();
+    const int writerEnd = std::min(end_, document_->Length());
+    document_->Select(start_, std::max(start_, writerEnd));
+    return Selected(name, mixed);
+  });
+}
+
+void RangeImpl::SetParagraph(const char* name, const Any& value) {
+  document_->Call([&] {
+    Normalize();
+    SelectParagraphs();
+    Reference<css::beans::XPropertySet>(document_->Cursor(), UNO_QUERY_THROW)
+        ->setPropertyValue(OUString::createFromAscii(name), value);
+  });
+}
+
+Any RangeImpl::Paragraph(const char* name, bool* mixed) {
+  return document_->Call([&] {
+    Normalize();
+    SelectParagraphs();
+    return Selected(name, mixed);
+  });
+}
+
+void RangeImpl::SelectParagraphs() {
+  const int last = std::min(std::max(start_, end_ - 1), document_->Length());
+  document_->Select(start_, last);
+}
+
+Any RangeImpl::Selected(const char* name, bool* mixed) {
+  const Reference<css::beans::XPropertyState> state(document_->Cursor(), UNO_QUERY_THROW);
+  *mixed =
+      state->getPropertyState(OUString::createFromAscii(name)) == css::beans::PropertyState_AMBIGUOUS_VALUE;
+  return Reference<css::beans::XPropertySet>(document_->Cursor(), UNO_QUERY_THROW)
+      ->getPropertyValue(OUString::createFromAscii(name));
+}
+
+}  // namespace lo

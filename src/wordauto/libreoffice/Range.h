@@ -1,0 +1,61 @@
+#pragma once
+// A Word range of a document, held as two positions (see Document.h for how
+// they map onto Writer's text).
+
+#include "Document.h"
+#include "WordLayer.h"
+
+#include <com/sun/star/uno/Any.hxx>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace lo {
+
+class RangeImpl : public wordauto::Range, public std::enable_shared_from_this<RangeImpl> {
+ public:
+  RangeImpl(std::shared_ptr<DocumentImpl> document, int start, int end);
+
+  QString Text() override;
+  void SetText(const QString& text) override;
+  std::int32_t Start() override;
+  void SetStart(std::int32_t position) override;
+  std::int32_t End() override;
+  void SetEnd(std::int32_t position) override;
+  void InsertParagraphAfter() override;
+  std::shared_ptr<wordauto::Font> Font() override;
+  std::shared_ptr<wordauto::ParagraphFormat> ParagraphFormat() override;
+  void Select() override {
+    document_->Call([] {});
+  }
+
+  // Character settings: what the range covers; an empty range's paragraph.
+  void SetCharacter(const std::vector<std::pair<const char*, css::uno::Any>>& values);
+  css::uno::Any Character(const char* name, bool* mixed);
+  // Paragraph settings: every paragraph the range touches.
+  void SetParagraph(const char* name, const css::uno::Any& value);
+  css::uno::Any Paragraph(const char* name, bool* mixed);
+
+ private:
+  // Keeps the positions inside the document: at most one past the final
+  // mark's position, start not after end, and an empty range never after the
+  // final mark (it then lies before it, in the last paragraph).
+  void Normalize();
+  bool CoversFinalMark() const { return end_ == document_->Length() + 1; }
+  bool EmptyParagraphAt(int position) const;
+  // Selects the paragraphs that hold the range's positions: a range that
+  // ends just after a paragraph mark does not touch the paragraph after it.
+  void SelectParagraphs();
+  // The value of a setting of what the cursor selects, and whether it is mixed.
+  css::uno::Any Selected(const char* name, bool* mixed);
+
+  std::shared_ptr<DocumentImpl> document_;
+  int start_;
+  int end_;
+  // Character settings made on the empty range, for the text written there;
+  // forgotten when the range is moved.
+  std::vector<std::pair<const char*, css::uno::Any>> pending_;
+};
+
+}  // namespace lo

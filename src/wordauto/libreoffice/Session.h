@@ -1,0 +1,109 @@
+#pragma once
+// One engine: its process, its private profile, its UNO connection, and the
+// bounds of its waits, given when it is made. Every call into it, its start
+// and its end run on the engine thread.
+
+#include "Bounds.h"
+#include "EngineThread.h"
+#include "Process.h"
+#include "Profile.h"
+#include "UnoRuntime.h"
+#include "Watchdog.h"
+#include "WordLayer.h"
+
+#include <QString>
+
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <cppuhelper/exc_hlp.hxx>
+
+#include <sys/types.h>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace lo {
+
+class DocumentImpl;
+
+class Session {
+ public:
+  explicit Session(Bounds bounds);
+  ~Session() { End(); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Launches the engine and connects to it, on the engine thread.
+  void Start() {
+    EngineThread::Run([this] { Launch(); });
+  }
+  // Ends the engine: its documents closed unsaved, told to terminate, waited
+  // for (bounded), killed if it is still there, its profile removed. Never
+  // throws; a second call does nothing.
+  void End() {
+    EngineThread::Run([this] { Shutdown(); });
+  }
+
+  // Runs one operation against the engine, on the engine thread: refused
+  // once the engine is gone, bounded by the watchdog, every UNO failure
+  // turned into WordError. A call that moves or saves much text gets more
+  // time: `units` of text add two minutes per megabyte to the bound.
+  template <typename F>
+  auto Call(F&& f, qsizetype units = 0) -> decltype(f()) {
+    return EngineThread::Run([&]() -> decltype(f()) {
+      if (!ended_ && !process_.Running()) Gone(QStringLiteral("The word processor is no longer running"));
+      if (ended_) throw wordauto::WordError(endedText_, wordauto::WordError::Kind::InstanceGone);
+      const int base = bounds_.callMs;
+      bound_ = base <= 0 ? 0 : base + static_cast<int>(std::min<qsizetype>(units / 8192, 3600)) * 1000;
+      ArmedScope armed(watchdog_, bound_);
+      try {
+        return f();
+      } catch (const wordauto::WordError&) {
+        throw;
+      } catch (const css::uno::Exception&) {
+        throw Failure(cppu::getCaughtException());
+      } catch (const std::exception& e) {
+        throw wordauto::WordError(QString::fromLocal8Bit(e.what()));
+      }
+    });
+  }
+
+  // The WordError for a UNO failure of a call: the instance is gone when the
+  // watchdog ended it or the engine is no longer there.
+  wordauto::WordError Failure(const css::uno::Any& caught);
+
+  const css::uno::Reference<css::uno::XComponentContext>& Context() const { return context_; }
+  const css::uno::Reference<css::frame::XDesktop2>& Desktop() const { return desktop_; }
+  std::vector<std::shared_ptr<DocumentImpl>>& OpenDocuments() { return documents_; }
+  bool Ended() const { return ended_; }
+  std::optional<QString> version;
+
+  pid_t Pid() const { return process_.Pid(); }
+  QString ProfileRoot() const { return profile_ ? profile_->Root() : QString(); }
+  const QString& PipeName() const { return pipeName_; }
+
+ private:
+  void Launch();
+  void Shutdown();
+  // The engine is gone for good: every later call fails with `text`.
+  void Gone(const QString& text) {
+    ended_ = true;
+    endedText_ = text;
+  }
+
+  const Bounds bounds_;
+  Process process_;
+  std::unique_ptr<Profile> profile_;
+  QString pipeName_;
+  Watchdog watchdog_;
+  css::uno::Reference<css::uno::XComponentContext> context_;
+  css::uno::Reference<css::frame::XDesktop2> desktop_;
+  std::vector<std::shared_ptr<DocumentImpl>> documents_;
+  bool ended_ = false;
+  QString endedText_ = QStringLiteral("The word processor has quit");
+  int bound_ = 0;  // of the last call, in milliseconds
+};
+
+}  // namespace lo
