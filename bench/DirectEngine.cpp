@@ -1,12 +1,12 @@
 #include "DirectEngine.h"
 
-#include "EngineLaunch.h"
-#include "Filters.h"
-#include "Installation.h"
-#include "Process.h"
-#include "Profile.h"
-#include "UnoRuntime.h"
-#include "WriterText.h"
+#include "wordauto/libreoffice/EngineLaunch.h"
+#include "wordauto/libreoffice/Filters.h"
+#include "wordauto/libreoffice/Installation.h"
+#include "wordauto/libreoffice/Process.h"
+#include "wordauto/libreoffice/Profile.h"
+#include "wordauto/libreoffice/UnoRuntime.h"
+#include "wordauto/libreoffice/WriterText.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>

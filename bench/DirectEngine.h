@@ -6,7 +6,7 @@
 // engine's library does (launch, profile, pipe), and uses none of the Word
 // objects it is the reference for.
 
-#include "ProfileSeed.h"
+#include "wordauto/libreoffice/ProfileSeed.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "ProgramPass.h"
 
-#include "CoverLetter.h"
-#include "FileNames.h"
+#include "letter/CoverLetter.h"
+#include "letter/FileNames.h"
 #include "Processes.h"
-#include "WordInstance.h"
+#include "letter/WordInstance.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 // the window's part scripted (every dialog confirmed at once with the name
 // the program suggests, in a folder of the benchmark's).
 
-#include "WordServer.h"
-#include "WordWrappers.h"
+#include "wordauto/WordServer.h"
+#include "wordauto/WordWrappers.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "LetterBodies.h"
 #include "Profiles.h"
-#include "EngineLaunch.h"
-#include "Installation.h"
+#include "wordauto/libreoffice/EngineLaunch.h"
+#include "wordauto/libreoffice/Installation.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 #include "Figures.h"
 #include "LetterBodies.h"
 #include "Profiles.h"
-#include "ProfileSeed.h"
-#include "Installation.h"
+#include "wordauto/libreoffice/ProfileSeed.h"
+#include "wordauto/libreoffice/Installation.h"
 
 #include <QDir>
 #include <QFile>

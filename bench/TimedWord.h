@@ -3,7 +3,7 @@
 // to the real word processor and adds the call's time to its operation, so a
 // pass can be broken down into the operations it spends its time in.
 
-#include "WordServer.h"
+#include "wordauto/WordServer.h"
 
 #include <QString>
 

@@ -15,7 +15,7 @@
 // start-up study (StartupStudy.h) runs instead when it is asked for.
 
 #include "DirectEngine.h"
-#include "ProfileSeed.h"
+#include "wordauto/libreoffice/ProfileSeed.h"
 #include "Options.h"
 #include "Profiles.h"
 #include "Report.h"

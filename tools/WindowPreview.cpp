@@ -4,11 +4,11 @@
 // ("-": no style at all).
 // Not a test; nothing in ctest runs it.
 
-#include "Application.h"
-#include "Dialogs.h"
-#include "MainWindow.h"
+#include "app/Application.h"
+#include "app/Dialogs.h"
+#include "app/MainWindow.h"
 #include "RecordingWord.h"
-#include "StyleManager.h"
+#include "app/StyleManager.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,8 +1,8 @@
-#include "Application.h"
+#include "app/Application.h"
 
-#include "Dialogs.h"
-#include "MainWindow.h"
-#include "StyleManager.h"
+#include "app/Dialogs.h"
+#include "app/MainWindow.h"
+#include "app/StyleManager.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -2,8 +2,8 @@
 // The program's message box, its save dialog, and the busy pointer that a
 // letter pass shows outside them.
 
-#include "CoverLetter.h"
-#include "MessageBox.h"
+#include "letter/CoverLetter.h"
+#include "letter/MessageBox.h"
 
 #include <QString>
 

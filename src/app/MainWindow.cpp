@@ -1,9 +1,9 @@
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "AnchorLayout.h"
-#include "Controls.h"
-#include "Dialogs.h"
-#include "WordInstance.h"
+#include "app/AnchorLayout.h"
+#include "app/Controls.h"
+#include "app/Dialogs.h"
+#include "letter/WordInstance.h"
 #include "ui_MainWindow.h"
 
 #include <QDesktopServices>

@@ -3,9 +3,9 @@
 // and the confirmation page shown once a letter was made. A letter pass
 // reads it directly, through letter::CoverLetterForm.
 
-#include "CoverLetter.h"
-#include "WordServer.h"
-#include "WordWrappers.h"
+#include "letter/CoverLetter.h"
+#include "wordauto/WordServer.h"
+#include "wordauto/WordWrappers.h"
 
 #include <QUrl>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "StyleManager.h"
+#include "app/StyleManager.h"
 
-#include "Dialogs.h"
+#include "app/Dialogs.h"
 
 #include <QApplication>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
-#include "CoverLetter.h"
+#include "letter/CoverLetter.h"
 
-#include "FileNames.h"
+#include "letter/FileNames.h"
 
 #include <QLocale>
 

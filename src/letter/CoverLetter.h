@@ -6,8 +6,8 @@
 // was given up as hung) is replaced by a new one first. Every failure of the
 // pass is reported in one message; nothing escapes.
 
-#include "MessageBox.h"
-#include "WordWrappers.h"
+#include "letter/MessageBox.h"
+#include "wordauto/WordWrappers.h"
 
 #include <QDate>
 #include <QString>

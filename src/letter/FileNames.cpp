@@ -1,4 +1,4 @@
-#include "FileNames.h"
+#include "letter/FileNames.h"
 
 #include <QFile>
 #include <QTextBoundaryFinder>

@@ -1,4 +1,4 @@
-#include "WordInstance.h"
+#include "letter/WordInstance.h"
 
 #include <cstdio>
 #include <cstdlib>

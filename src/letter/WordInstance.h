@@ -3,8 +3,8 @@
 // window is created, asked whether it writes Word 2007+ documents and PDF
 // (the version gate), and told to quit when the window is destroyed.
 
-#include "MessageBox.h"
-#include "WordWrappers.h"
+#include "letter/MessageBox.h"
+#include "wordauto/WordWrappers.h"
 
 #include <QString>
 

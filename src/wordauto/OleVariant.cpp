@@ -1,6 +1,6 @@
-#include "OleVariant.h"
+#include "wordauto/OleVariant.h"
 
-#include "WordError.h"
+#include "wordauto/WordError.h"
 
 namespace wordauto {
 

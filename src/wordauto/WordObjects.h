@@ -28,8 +28,8 @@
 // - Font and paragraph settings apply to what the range covers; on an empty
 //   range, to its paragraph and to text written there later.
 
-#include "OleVariant.h"
-#include "WordError.h"
+#include "wordauto/OleVariant.h"
+#include "wordauto/WordError.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "WordServer.h"
+#include "wordauto/WordServer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // first instance is asked for, so that a machine without the word processor
 // still runs the program far enough to say so.
 
-#include "WordObjects.h"
+#include "wordauto/WordObjects.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "WordWrappers.h"
+#include "wordauto/WordWrappers.h"
 
 namespace wordauto {
 

@@ -4,8 +4,8 @@
 // it with ConnectTo. Each forwards the calls the program makes and releases
 // its reference when freed or disconnected.
 
-#include "WordObjects.h"
-#include "WordServer.h"
+#include "wordauto/WordObjects.h"
+#include "wordauto/WordServer.h"
 
 #include <memory>
 

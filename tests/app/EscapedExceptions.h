@@ -3,7 +3,7 @@
 // handler: while a case holds an EscapedExceptions, the messages are kept in
 // it; otherwise they go to the program's own error box, as in the program.
 
-#include "Dialogs.h"
+#include "app/Dialogs.h"
 
 #include <QString>
 

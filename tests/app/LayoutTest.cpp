@@ -1,8 +1,8 @@
 // Where the window's controls sit at the initial size and after resizing,
 // with and without the program's style.
 
-#include "Application.h"
-#include "StyleManager.h"
+#include "app/Application.h"
+#include "app/StyleManager.h"
 #include "WindowFixture.h"
 
 #include <QStackedWidget>

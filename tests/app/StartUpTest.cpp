@@ -1,10 +1,10 @@
 // What start-up sets up around the window: the style, the boxes, the save
 // dialog, the icon, the handling of an exception that escapes a handler.
 
-#include "Application.h"
-#include "Dialogs.h"
+#include "app/Application.h"
+#include "app/Dialogs.h"
 #include "EscapedExceptions.h"
-#include "StyleManager.h"
+#include "app/StyleManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // application object; a case can catch what it shows of an exception that
 // escaped a handler (EscapedExceptions.h).
 
-#include "Application.h"
+#include "app/Application.h"
 #include "EscapedExceptions.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // The main window against the recording word processor, with a scripted save
 // dialog, a recorded message box and a recorded link opener.
 
-#include "Controls.h"
+#include "app/Controls.h"
 #include "Fakes.h"
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 #include "Printers.h"
 #include "RecordingWord.h"
 

@@ -2,7 +2,7 @@
 
 #include "WindowFixture.h"
 
-#include "WordInstance.h"
+#include "letter/WordInstance.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

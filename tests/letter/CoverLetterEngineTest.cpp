@@ -1,11 +1,11 @@
 // The letter pass against the real word processor: letters composed in the
 // engine, saved as Word documents and PDFs, and read back from the files.
 
-#include "CoverLetter.h"
+#include "letter/CoverLetter.h"
 #include "Fakes.h"
 #include "FileReaders.h"
 #include "ScriptedForm.h"
-#include "WordInstance.h"
+#include "letter/WordInstance.h"
 
 #include <gtest/gtest.h>
 

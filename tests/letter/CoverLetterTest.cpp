@@ -1,4 +1,4 @@
-#include "CoverLetter.h"
+#include "letter/CoverLetter.h"
 #include "RecordingWord.h"
 #include "ScriptedForm.h"
 

@@ -4,7 +4,7 @@
 // a log of what the pass read and did, written into the same log as the word
 // processor's calls when the test hands it one.
 
-#include "CoverLetter.h"
+#include "letter/CoverLetter.h"
 #include "Fakes.h"
 #include "Printers.h"
 #include "RecordingWord.h"

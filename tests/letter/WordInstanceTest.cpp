@@ -1,4 +1,4 @@
-#include "WordInstance.h"
+#include "letter/WordInstance.h"
 
 #include "Fakes.h"
 #include "Printers.h"

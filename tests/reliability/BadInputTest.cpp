@@ -6,9 +6,9 @@
 
 #include "Reliability.h"
 
-#include "CoverLetter.h"
-#include "Dialogs.h"
-#include "FileNames.h"
+#include "letter/CoverLetter.h"
+#include "app/Dialogs.h"
+#include "letter/FileNames.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -5,8 +5,8 @@
 
 #include "Reliability.h"
 
-#include "CoverLetter.h"
-#include "WordInstance.h"
+#include "letter/CoverLetter.h"
+#include "letter/WordInstance.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,7 +13,7 @@
 #include "EngineHelpers.h"
 #include "Fakes.h"
 #include "FileReaders.h"
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 #include "Printers.h"
 #include "Processes.h"
 

@@ -6,7 +6,7 @@
 
 #include "Reliability.h"
 
-#include "CoverLetter.h"
+#include "letter/CoverLetter.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 
 #include "Reliability.h"
 
-#include "Profile.h"
+#include "wordauto/libreoffice/Profile.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // their engines lands there, so that what is left behind is theirs alone. A
 // child that a death test starts shares its parent's folder.
 
-#include "Application.h"
+#include "app/Application.h"
 #include "Reliability.h"
 
 #include <gtest/gtest.h>

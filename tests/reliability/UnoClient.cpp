@@ -3,8 +3,8 @@
 
 #include "Reliability.h"
 
-#include "EngineLaunch.h"
-#include "UnoRuntime.h"
+#include "wordauto/libreoffice/EngineLaunch.h"
+#include "wordauto/libreoffice/UnoRuntime.h"
 
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>

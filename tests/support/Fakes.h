@@ -4,8 +4,8 @@
 // a message box that records what it showed. Either writes into a shared log
 // when given one, beside the recording word processor's calls.
 
-#include "CoverLetter.h"
-#include "MessageBox.h"
+#include "letter/CoverLetter.h"
+#include "letter/MessageBox.h"
 
 #include <QString>
 

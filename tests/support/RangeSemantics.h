@@ -6,7 +6,7 @@
 // working range's text and positions and the document's text. The engine's
 // test also compares each case's formatting, which the stand-in does not keep.
 
-#include "WordObjects.h"
+#include "wordauto/WordObjects.h"
 
 #include <QString>
 #include <QStringList>

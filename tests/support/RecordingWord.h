@@ -37,8 +37,8 @@
 // with " fails" appended.
 
 #include "Printers.h"
-#include "WordObjects.h"
-#include "WordServer.h"
+#include "wordauto/WordObjects.h"
+#include "wordauto/WordServer.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,8 +3,8 @@
 // its instances, and the private folders of one run. (tests/support has the
 // looks at processes.)
 
-#include "Inspection.h"
-#include "Profile.h"
+#include "wordauto/libreoffice/Inspection.h"
+#include "wordauto/libreoffice/Profile.h"
 
 #include <QDir>
 #include <QString>

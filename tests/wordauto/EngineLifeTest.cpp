@@ -7,8 +7,8 @@
 #include "FileReaders.h"
 #include "Printers.h"
 #include "Processes.h"
-#include "EngineLaunch.h"
-#include "Installation.h"
+#include "wordauto/libreoffice/EngineLaunch.h"
+#include "wordauto/libreoffice/Installation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Application.h"
+#include "wordauto/libreoffice/Application.h"
 
-#include "Document.h"
-#include "Filters.h"
-#include "WordArguments.h"
+#include "wordauto/libreoffice/Document.h"
+#include "wordauto/libreoffice/Filters.h"
+#include "wordauto/libreoffice/WordArguments.h"
 
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>

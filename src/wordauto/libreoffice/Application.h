@@ -2,9 +2,9 @@
 // Word's Application and its Documents over one engine, and what the engine
 // offers: its version as Word's, and its default filter.
 
-#include "Bounds.h"
-#include "Session.h"
-#include "WordLayer.h"
+#include "wordauto/libreoffice/Bounds.h"
+#include "wordauto/libreoffice/Session.h"
+#include "wordauto/libreoffice/WordLayer.h"
 
 #include <memory>
 

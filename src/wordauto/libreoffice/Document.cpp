@@ -1,10 +1,10 @@
-#include "Document.h"
+#include "wordauto/libreoffice/Document.h"
 
-#include "Application.h"
-#include "Filters.h"
-#include "Range.h"
-#include "WordArguments.h"
-#include "WriterText.h"
+#include "wordauto/libreoffice/Application.h"
+#include "wordauto/libreoffice/Filters.h"
+#include "wordauto/libreoffice/Range.h"
+#include "wordauto/libreoffice/WordArguments.h"
+#include "wordauto/libreoffice/WriterText.h"
 
 #include <QDir>
 #include <QFileInfo>

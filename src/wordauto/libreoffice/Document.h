@@ -10,8 +10,8 @@
 // and turns UTF-16 positions into the cursor moves that Writer counts in code
 // points. Only this layer writes into its documents, so the copy stays true.
 
-#include "Session.h"
-#include "WordLayer.h"
+#include "wordauto/libreoffice/Session.h"
+#include "wordauto/libreoffice/WordLayer.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/lang/XComponent.hpp>

@@ -1,7 +1,7 @@
-#include "EngineLaunch.h"
+#include "wordauto/libreoffice/EngineLaunch.h"
 
-#include "Profile.h"
-#include "WordLayer.h"
+#include "wordauto/libreoffice/Profile.h"
+#include "wordauto/libreoffice/WordLayer.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>

@@ -6,8 +6,8 @@
 // UserInstallation, a new engine hands its work to a running instance of the
 // same profile, the user's included.
 
-#include "Process.h"
-#include "UnoRuntime.h"
+#include "wordauto/libreoffice/Process.h"
+#include "wordauto/libreoffice/UnoRuntime.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "EngineThread.h"
+#include "wordauto/libreoffice/EngineThread.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

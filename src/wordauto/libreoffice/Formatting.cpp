@@ -1,8 +1,8 @@
-#include "Formatting.h"
+#include "wordauto/libreoffice/Formatting.h"
 
-#include "Range.h"
-#include "UnoRuntime.h"
-#include "WordToWriter.h"
+#include "wordauto/libreoffice/Range.h"
+#include "wordauto/libreoffice/UnoRuntime.h"
+#include "wordauto/libreoffice/WordToWriter.h"
 
 namespace lo {
 

@@ -2,7 +2,7 @@
 // A range's Font and ParagraphFormat: Word's settings as Writer's character
 // and paragraph properties.
 
-#include "WordLayer.h"
+#include "wordauto/libreoffice/WordLayer.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "Inspection.h"
+#include "wordauto/libreoffice/Inspection.h"
 
-#include "Application.h"
-#include "Document.h"
-#include "UnoRuntime.h"
-#include "WordToWriter.h"
+#include "wordauto/libreoffice/Application.h"
+#include "wordauto/libreoffice/Document.h"
+#include "wordauto/libreoffice/UnoRuntime.h"
+#include "wordauto/libreoffice/WordToWriter.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>

@@ -4,9 +4,9 @@
 // profile and pipe an instance runs on, and a document's paragraphs as the
 // engine holds them. The program itself uses none of it.
 
-#include "Bounds.h"
-#include "WordLayer.h"
-#include "WordServer.h"
+#include "wordauto/libreoffice/Bounds.h"
+#include "wordauto/libreoffice/WordLayer.h"
+#include "wordauto/WordServer.h"
 
 #include <QString>
 #include <QStringList>

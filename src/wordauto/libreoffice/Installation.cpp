@@ -1,4 +1,4 @@
-#include "Installation.h"
+#include "wordauto/libreoffice/Installation.h"
 
 #include <scrivona/BuildConfig.h>
 

@@ -1,6 +1,6 @@
-#include "Process.h"
+#include "wordauto/libreoffice/Process.h"
 
-#include "WordLayer.h"
+#include "wordauto/libreoffice/WordLayer.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "Profile.h"
+#include "wordauto/libreoffice/Profile.h"
 
-#include "UnoRuntime.h"
-#include "WordLayer.h"
+#include "wordauto/libreoffice/UnoRuntime.h"
+#include "wordauto/libreoffice/WordLayer.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
-#include "ProfileSeed.h"
+#include "wordauto/libreoffice/ProfileSeed.h"
 
-#include "Installation.h"
-#include "WordLayer.h"
+#include "wordauto/libreoffice/Installation.h"
+#include "wordauto/libreoffice/WordLayer.h"
 
 #include <QDir>
 #include <QFile>

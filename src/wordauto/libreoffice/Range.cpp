@@ -1,7 +1,7 @@
-#include "Range.h"
+#include "wordauto/libreoffice/Range.h"
 
-#include "Formatting.h"
-#include "WriterText.h"
+#include "wordauto/libreoffice/Formatting.h"
+#include "wordauto/libreoffice/WriterText.h"
 
 #include <com/sun/star/beans/PropertyState.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>

@@ -2,8 +2,8 @@
 // A Word range of a document, held as two positions (see Document.h for how
 // they map onto Writer's text).
 
-#include "Document.h"
-#include "WordLayer.h"
+#include "wordauto/libreoffice/Document.h"
+#include "wordauto/libreoffice/WordLayer.h"
 
 #include <com/sun/star/uno/Any.hxx>
 

@@ -1,9 +1,9 @@
-#include "Session.h"
+#include "wordauto/libreoffice/Session.h"
 
-#include "Document.h"
-#include "EngineLaunch.h"
-#include "Installation.h"
-#include "ProfileSeed.h"
+#include "wordauto/libreoffice/Document.h"
+#include "wordauto/libreoffice/EngineLaunch.h"
+#include "wordauto/libreoffice/Installation.h"
+#include "wordauto/libreoffice/ProfileSeed.h"
 
 #include <QFileInfo>
 

@@ -3,13 +3,13 @@
 // bounds of its waits, given when it is made. Every call into it, its start
 // and its end run on the engine thread.
 
-#include "Bounds.h"
-#include "EngineThread.h"
-#include "Process.h"
-#include "Profile.h"
-#include "UnoRuntime.h"
-#include "Watchdog.h"
-#include "WordLayer.h"
+#include "wordauto/libreoffice/Bounds.h"
+#include "wordauto/libreoffice/EngineThread.h"
+#include "wordauto/libreoffice/Process.h"
+#include "wordauto/libreoffice/Profile.h"
+#include "wordauto/libreoffice/UnoRuntime.h"
+#include "wordauto/libreoffice/Watchdog.h"
+#include "wordauto/libreoffice/WordLayer.h"
 
 #include <QString>
 

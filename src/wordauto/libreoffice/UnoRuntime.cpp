@@ -1,6 +1,6 @@
-#include "UnoRuntime.h"
+#include "wordauto/libreoffice/UnoRuntime.h"
 
-#include "Installation.h"
+#include "wordauto/libreoffice/Installation.h"
 
 #include <QFile>
 #include <QUrl>

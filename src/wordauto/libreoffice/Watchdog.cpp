@@ -1,4 +1,4 @@
-#include "Watchdog.h"
+#include "wordauto/libreoffice/Watchdog.h"
 
 namespace lo {
 

@@ -1,4 +1,4 @@
-#include "WordArguments.h"
+#include "wordauto/libreoffice/WordArguments.h"
 
 namespace lo {
 

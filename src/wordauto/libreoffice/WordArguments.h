@@ -2,7 +2,7 @@
 // The checks of Word's arguments that every operation shares: what this
 // layer offers of an operation's optional arguments, and what it refuses.
 
-#include "WordLayer.h"
+#include "wordauto/libreoffice/WordLayer.h"
 
 #include <initializer_list>
 #include <utility>

@@ -14,9 +14,9 @@
 // crosses the boundary, and each file's copy of EmptyParam is the module's
 // own.
 
-#include "OleVariant.h"
+#include "wordauto/OleVariant.h"
 
 #pragma GCC visibility push(default)
-#include "WordError.h"
-#include "WordObjects.h"
+#include "wordauto/WordError.h"
+#include "wordauto/WordObjects.h"
 #pragma GCC visibility pop

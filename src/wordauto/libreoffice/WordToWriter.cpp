@@ -1,6 +1,6 @@
-#include "WordToWriter.h"
+#include "wordauto/libreoffice/WordToWriter.h"
 
-#include "WordLayer.h"
+#include "wordauto/libreoffice/WordLayer.h"
 
 #include <com/sun/star/style/LineSpacingMode.hpp>
 #include <com/sun/star/style/ParagraphAdjust.hpp>

@@ -1,7 +1,7 @@
-#include "WriterText.h"
+#include "wordauto/libreoffice/WriterText.h"
 
-#include "UnoRuntime.h"
-#include "WordLayer.h"
+#include "wordauto/libreoffice/UnoRuntime.h"
+#include "wordauto/libreoffice/WordLayer.h"
 
 #include <algorithm>
 
