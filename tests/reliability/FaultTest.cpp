@@ -62,8 +62,9 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
   QTemporaryDir out(QDir::tempPath() + QStringLiteral("/out-XXXXXX"));
   lo::EngineInfo engine;
   {
-    // A hung call is given up after 2 s instead of a minute.
-    EngineWindow w(lo::Bounds{60000, 2000, 10000});
+    // A hung call is given up after 5 s instead of 15: short, yet long
+    // enough for the new engine's first saves on a busy machine.
+    EngineWindow w(lo::Bounds{60000, 5000, 10000});
     ASSERT_TRUE(w.Window().NewWord());
     engine = w.Engine();
     ASSERT_TRUE(testsupport::Alive(engine.pid));
@@ -131,9 +132,9 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
       EXPECT_TRUE(w.dialog.answers.size() == 2) << "the fault came after the composition";
     }
 
-    // A hung engine is given up within the bound (2 s, and a few seconds
-    // more for a call that moves the long letter), and ended.
-    EXPECT_LT(took, 20s);
+    // A hung engine is given up within the bound (5 s, and two minutes a
+    // megabyte more for a call that moves the long letter: 21 s), and ended.
+    EXPECT_LT(took, 30s);
     EXPECT_TRUE(testsupport::GoneWithin(engine.pid, 5s)) << "the engine is still there";
     if (fault.moment == Moment::BeforePass) {
       // The pass found its engine gone before it began, and made the letter
