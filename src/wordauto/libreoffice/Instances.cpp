@@ -1,4 +1,4 @@
-#include "wordauto/libreoffice/Inspection.h"
+#include "wordauto/libreoffice/Instances.h"
 
 #include "wordauto/libreoffice/Application.h"
 #include "wordauto/libreoffice/Document.h"
