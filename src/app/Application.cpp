@@ -6,7 +6,9 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QSocketNotifier>
+#include <QTranslator>
 
 #include <scrivona/BuildConfig.h>
 
@@ -16,6 +18,7 @@
 
 #include <cerrno>
 #include <exception>
+#include <memory>
 
 namespace app {
 
@@ -42,6 +45,15 @@ int LoadTahoma() {
   // Tahoma's bold by emboldening the regular face, which reads as bold.
   const QString file = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
   return QFile::exists(file) && QFontDatabase::addApplicationFont(file) >= 0 ? 1 : 0;
+}
+
+bool LoadQtTranslations(const QLocale& locale) {
+  auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+  if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  // The application object owns it from now on.
+  return QCoreApplication::installTranslator(translator.release());
 }
 
 QIcon MainIcon() {
@@ -113,6 +125,7 @@ int Run(Application& application) {
   Application::setOrganizationDomain(QStringLiteral("scrivona.example"));
   QGuiApplication::setDesktopFileName(QStringLiteral(SCRIVONA_DESKTOP_ID));
   Application::setWindowIcon(MainIcon());
+  LoadQtTranslations(QLocale());
   LoadTahoma();
 
   StyleManager::TrySetStyle(kStyleName, true);

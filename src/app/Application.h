@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QString>
 
 #include <functional>
@@ -31,6 +32,12 @@ class Application : public QApplication {
 // font. Returns how many files were added.
 int LoadTahoma();
 
+// Qt's own texts (the file dialog's, the buttons of message boxes) in the
+// language of `locale`, from the translations installed with Qt, as the
+// desktop's other programs show them; the program's own texts stay as
+// written. Returns whether a translation was found.
+bool LoadQtTranslations(const QLocale& locale);
+
 // The program's icon, at each of its sizes.
 QIcon MainIcon();
 
@@ -38,8 +45,9 @@ QIcon MainIcon();
 // loop, so that the program ends as when its window is closed.
 void EndOnSignals(QObject* parent);
 
-// Start-up from the application object on: the title, the fonts, the icon,
-// the style, the main window, the message loop. Returns the exit code.
+// Start-up from the application object on: the title, Qt's texts in the
+// user's language, the fonts, the icon, the style, the main window, the
+// message loop. Returns the exit code.
 int Run(Application& application);
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/Controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
@@ -7,8 +9,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QPen>
 
 #include <chrono>
+#include <limits>
 
 namespace app {
 
@@ -39,11 +44,18 @@ qint64 SteadyClock() {
 
 }  // namespace
 
-HintEdit::HintEdit(QWidget* parent) : QLineEdit(parent) {}
+HintEdit::HintEdit(QWidget* parent) : QLineEdit(parent) {
+  // No limit to what the field holds (a line edit keeps 32,767 characters
+  // unless told otherwise).
+  setMaxLength(std::numeric_limits<int>::max());
+}
 
 void HintEdit::setHint(const QString& hint) {
   hint_ = hint;
   setPlaceholderText(hasFocus() ? QString() : hint_);
+  // A screen reader reads the placeholder as the field's description, which
+  // would go exactly when the field gets the focus: the hint stays there.
+  setAccessibleDescription(hint_);
 }
 
 void HintEdit::focusInEvent(QFocusEvent* event) {
@@ -65,6 +77,25 @@ void HintEdit::keyPressEvent(QKeyEvent* event) {
 
 PlainTextEditor::PlainTextEditor(QWidget* parent) : QPlainTextEdit(parent) {}
 
+void PlainTextEditor::keyPressEvent(QKeyEvent* event) {
+  // Tab types a tab; Ctrl+Tab and Ctrl+Shift+Tab move the focus on, as in
+  // the desktops' other text areas that take tabs.
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const bool forward = event->key() == Qt::Key_Tab && modifiers == Qt::ControlModifier;
+  const bool backward =
+      (event->key() == Qt::Key_Backtab &&
+       (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) ||
+      (event->key() == Qt::Key_Tab && modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
+  if (forward || backward) {
+    // The editor's own focusNextPrevChild keeps the focus while tabs are
+    // typed; the window's order is QWidget's.
+    QWidget::focusNextPrevChild(forward);
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
 void PlainTextEditor::insertFromMimeData(const QMimeData* source) {
   // Qt's own test of what a drop may bring, text that is not empty; a paste
   // does not ask it.
@@ -76,15 +107,71 @@ void PlainTextEditor::insertFromMimeData(const QMimeData* source) {
   QPlainTextEdit::insertFromMimeData(&text);
 }
 
+namespace {
+
+// A notice as a screen reader sees it: its text is its name.
+class NoticeAccessible : public QAccessibleWidget {
+ public:
+  explicit NoticeAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::Notification) {}
+  QString text(QAccessible::Text kind) const override {
+    const QString own = QAccessibleWidget::text(kind);
+    if (kind == QAccessible::Name && own.isEmpty()) return static_cast<QLabel*>(widget())->text();
+    return own;
+  }
+};
+
+// What screen readers hear of the window's own controls: the panel as a
+// panel, not as the "frame" of a window that Qt makes of a QFrame; a notice
+// as a notification, which they read out when it shows.
+QAccessibleInterface* OwnAccessible(const QString& className, QObject* object) {
+  if (!object || !object->isWidgetType()) return nullptr;
+  if (className == QLatin1String(FocusPanel::staticMetaObject.className()))
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
+  if (className == QLatin1String(NoticeLabel::staticMetaObject.className()))
+    return new NoticeAccessible(static_cast<QLabel*>(object));
+  return nullptr;
+}
+
+void InstallOwnAccessible() {
+  static const bool installed = [] {
+    QAccessible::installFactory(OwnAccessible);
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace
+
 FocusPanel::FocusPanel(QWidget* parent) : QFrame(parent) {
+  InstallOwnAccessible();
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::TabFocus);
 }
 
 void FocusPanel::focusInEvent(QFocusEvent* event) {
   QFrame::focusInEvent(event);
+  update();
   emit entered(event->reason());
 }
+
+void FocusPanel::focusOutEvent(QFocusEvent* event) {
+  QFrame::focusOutEvent(event);
+  update();
+}
+
+void FocusPanel::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  // While the panel keeps the focus itself (what it holds can't take it), a
+  // ring in the highlight colour shows where the focus is. (The style's own
+  // focus mark depends on the style and on how the focus came.)
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 1.0));
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2.0, 2.0);
+}
+
+NoticeLabel::NoticeLabel(QWidget* parent) : QLabel(parent) { InstallOwnAccessible(); }
 
 DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {}
 

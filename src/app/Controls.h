@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
@@ -18,8 +19,10 @@ namespace app {
 
 // A single-line text field whose hint shows dimmed while the field is empty
 // and does not have the focus. (A plain placeholder also shows while the
-// field has the focus.) The window empties every field of this kind. A paste
-// with no text on the clipboard leaves its selection alone.
+// field has the focus.) The hint is also the field's accessible description,
+// with or without the focus. The field holds text of any length. The window
+// empties every field of this kind. A paste with no text on the clipboard
+// leaves its selection alone.
 class HintEdit : public QLineEdit {
   Q_OBJECT
   Q_PROPERTY(QString hint READ hint WRITE setHint)
@@ -41,7 +44,8 @@ class HintEdit : public QLineEdit {
 
 // A multi-line editor of plain text. A paste or a drop brings in the text of
 // the data only, and nothing when the data has none: Qt 6.4 crashes on data
-// without formats, as the clipboard of a program that has ended gives.
+// without formats, as the clipboard of a program that has ended gives. Tab
+// types a tab; Ctrl+Tab and Ctrl+Shift+Tab leave.
 class PlainTextEditor : public QPlainTextEdit {
   Q_OBJECT
 
@@ -50,10 +54,12 @@ class PlainTextEditor : public QPlainTextEdit {
 
  protected:
   void insertFromMimeData(const QMimeData* source) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A borderless panel that is a focus stop of its own and says when it gets
-// the focus, so that it can hand it on to what it holds.
+// the focus, so that it can hand it on to what it holds; while it keeps the
+// focus, it shows the style's focus mark. Screen readers hear it as a panel.
 class FocusPanel : public QFrame {
   Q_OBJECT
 
@@ -65,6 +71,17 @@ class FocusPanel : public QFrame {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A label whose text is news when it shows, such as a page's message: screen
+// readers hear it as a notification and read it out as it appears.
+class NoticeLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit NoticeLabel(QWidget* parent = nullptr);
 };
 
 // A date picker that is one focus stop: Tab leaves it at once instead of

@@ -3,12 +3,12 @@
 #include "app/AnchorLayout.h"
 #include "app/Controls.h"
 #include "app/Dialogs.h"
+#include "letter/LetterDate.h"
 #include "letter/WordInstance.h"
 #include "ui_MainWindow.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
-#include <QLocale>
 #include <QScreen>
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -85,13 +85,14 @@ TFMain::TFMain(Services services, QWidget* parent)
   passMessages_ = std::make_unique<PassMessages>(*services_.messages);
 
   // What the form description can't say: the site address, the date in the
-  // short format of the user's locale, the fonts, the page frame.
+  // short pattern of the user's locale with a four-digit year, the fonts, the
+  // page frame.
   const QUrl site = SiteUrl();
   setWindowTitle(QStringLiteral("Scrivona - ") + site.host());
   ui->lLink->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                          .arg(site.toString(QUrl::FullyEncoded).toHtmlEscaped(),
                               site.host().toHtmlEscaped()));
-  ui->dtpDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+  ui->dtpDate->setDisplayFormat(letter::ShortDatePattern());
   ui->PC->SetInset(kPageInset);
   pdfHint_ = ui->pPDF->toolTip();
   setAttribute(Qt::WA_StyledBackground);
@@ -122,16 +123,17 @@ void TFMain::ApplyFonts() {
   QFont normal(QStringLiteral("Tahoma"));
   normal.setPixelSize(13);
   normal.setWeight(QFont::Normal);  // stated, so that a bold parent doesn't pass it on
-  setFont(normal);
-
   QFont bold = normal;
   bold.setWeight(QFont::Bold);
+
+  // Every control is given its font rather than inheriting the window's:
+  // under the application's style sheet a control takes the font that the
+  // platform theme gives its class (a desktop's interface font, per class
+  // under GTK) instead of its parent's.
+  setFont(normal);
+  for (QWidget* widget : findChildren<QWidget*>()) widget->setFont(normal);
   // A group box's caption is bold, what it holds is not.
-  for (QGroupBox* group : findChildren<QGroupBox*>()) {
-    group->setFont(bold);
-    for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      child->setFont(normal);
-  }
+  for (QGroupBox* group : findChildren<QGroupBox*>()) group->setFont(bold);
   ui->Label8->setFont(bold);
 
   QFont success = bold;
@@ -150,9 +152,17 @@ void TFMain::InstallAnchors() {
     AnchorLayout::Install(container);
 }
 
+std::optional<QSize> TFMain::FrameSize() const {
+  const QRect outer = frameGeometry();
+  const QRect inner = geometry();
+  // While the window manager is framing the window, Qt can read a frame
+  // that doesn't hold the window: no frame is known then.
+  if (!outer.contains(inner)) return std::nullopt;
+  return outer.size() - inner.size();
+}
+
 void TFMain::UpdateMinimumSize() {
-  const QSize frame = frameGeometry().size() - size();
-  setMinimumSize(kMinimumFrameSize - frame);
+  if (const std::optional<QSize> frame = FrameSize()) setMinimumSize(kMinimumFrameSize - *frame);
 }
 
 // ---- handlers ----
@@ -167,7 +177,15 @@ void TFMain::FormCreate() {
 
 void TFMain::ShowPdfAvailability() {
   // The panel's hint says why the PDF box is off; with PDF it says nothing.
-  ui->pPDF->setToolTip(FNewWord ? QString() : pdfHint_);
+  // A screen reader hears the reason on the panel, which keeps the focus
+  // then, and on the box. While the box takes the focus, the panel is no
+  // focus stop of its own: Tab goes straight to the box, with no nameless
+  // stop announced on the way.
+  const QString reason = FNewWord ? QString() : pdfHint_;
+  ui->pPDF->setToolTip(reason);
+  ui->pPDF->setAccessibleDescription(reason);
+  ui->chPDF->setAccessibleDescription(reason);
+  ui->pPDF->setFocusPolicy(FNewWord ? Qt::NoFocus : Qt::TabFocus);
   ui->chPDF->setEnabled(FNewWord);
 }
 
@@ -192,12 +210,26 @@ void TFMain::FormShow() {
 
   if (!centred_) {
     centred_ = true;
-    if (const QScreen* screen = this->screen()) {
-      const QRect available = screen->availableGeometry();
-      const QSize outer = frameGeometry().size();
-      move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
-    }
+    CentreOnScreen();
   }
+}
+
+void TFMain::CentreOnScreen() {
+  const QScreen* screen = this->screen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  const QSize outer = size() + FrameSize().value_or(QSize(0, 0));
+  move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
+  centredAt_ = geometry().topLeft();
+}
+
+void TFMain::NoteFrame() {
+  const std::optional<QSize> frame = FrameSize();
+  if (!frame || *frame == frame_) return;
+  frame_ = *frame;
+  UpdateMinimumSize();
+  // Moved since (by the user or the window manager): it stays.
+  if (centredAt_ && geometry().topLeft() == *centredAt_) CentreOnScreen();
 }
 
 void TFMain::FormDestroy() { letter::EndWordInstance(FWordApplication); }
@@ -266,10 +298,12 @@ void TFMain::showEvent(QShowEvent* event) {
   UpdateMinimumSize();
 }
 
-void TFMain::moveEvent(QMoveEvent* event) {
-  QWidget::moveEvent(event);
-  // The frame's size is known once the window manager has framed the window.
-  UpdateMinimumSize();
+bool TFMain::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // The frame is known only some time after the window is shown, with no
+  // event of its own; it is looked at after each event until it is.
+  if (frame_.isEmpty() && isVisible()) NoteFrame();
+  return handled;
 }
 
 // ---- operations ----

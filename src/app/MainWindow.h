@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class FMain;
@@ -71,8 +72,8 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   void ShowDonePage() override;
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
@@ -101,8 +102,16 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   void ShowPage(int index);
   void ApplyFonts();
   void InstallAnchors();
+  // What the window's frame adds to its size, once it holds the window.
+  std::optional<QSize> FrameSize() const;
   // The minimum of 500 x 600 counts the window's frame.
   void UpdateMinimumSize();
+  // Centres the window with its frame on its screen.
+  void CentreOnScreen();
+  // The window manager frames the window after it is shown: once the frame
+  // is known, the minimum counts it, and a window still where it was centred
+  // is centred again with it.
+  void NoteFrame();
 
   std::unique_ptr<Ui::FMain> ui;
   Services services_;
@@ -115,6 +124,10 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   // buttons.
   TypeAheadGuard* typeAhead_ = nullptr;
   bool centred_ = false;
+  // Where the window was put when centred, before it was framed; the frame
+  // last seen.
+  std::optional<QPoint> centredAt_;
+  QSize frame_;
   QString pdfHint_;
   // A letter pass is under way; the window was asked to close meanwhile.
   bool passRunning_ = false;

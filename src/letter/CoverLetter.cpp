@@ -1,8 +1,7 @@
 #include "letter/CoverLetter.h"
 
 #include "letter/FileNames.h"
-
-#include <QLocale>
+#include "letter/LetterDate.h"
 
 #include <exception>
 #include <memory>
@@ -92,7 +91,7 @@ void Compose(CoverLetterForm& form, PassObjects& pass) {
   AppendText(form.Name());
   AppendText(form.Address());
   AppendText(form.Telephone());
-  AppendText(QStringLiteral("Date: ") + QLocale().toString(form.Date(), QLocale::ShortFormat) +
+  AppendText(QStringLiteral("Date: ") + ShortDate(form.Date()) +
              kLineEnd);
   pass.NewParagraphFormat().SetAlignment(wordauto::wdAlignParagraphRight);
   range.InsertParagraphAfter();

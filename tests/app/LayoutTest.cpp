@@ -1,13 +1,12 @@
 // Where the window's controls sit at the initial size and after resizing,
 // with and without the program's style.
 
-#include "app/Application.h"
-#include "app/StyleManager.h"
 #include "WindowFixture.h"
 
 #include <QStackedWidget>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -54,17 +53,12 @@ const Placement kDonePage[] = {
 class Layout : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    if (GetParam()) {
-      ASSERT_TRUE(app::StyleManager::TrySetStyle(app::kStyleName, false));
-    }
+    if (GetParam()) style_.emplace();
   }
-  void TearDown() override {
-    qApp->setStyleSheet(QString());
-    QApplication::setPalette(palette_);
-  }
+  void TearDown() override { style_.reset(); }
 
  private:
-  QPalette palette_ = QApplication::palette();
+  std::optional<apptest::ProgramStyle> style_;
 };
 
 template <size_t N>

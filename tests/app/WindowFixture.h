@@ -3,6 +3,8 @@
 // dialog, a recorded message box and a recorded link opener.
 
 #include "app/Controls.h"
+#include "app/Application.h"
+#include "app/StyleManager.h"
 #include "Fakes.h"
 #include "app/MainWindow.h"
 #include "Printers.h"
@@ -28,6 +30,38 @@ inline std::optional<Qt::CursorShape> PointerShape() {
   if (!cursor) return std::nullopt;
   return cursor->shape();
 }
+
+// The program's own style, applied as the program applies it at start, for
+// as long as this lives.
+class ProgramStyle {
+ public:
+  ProgramStyle() { EXPECT_TRUE(app::StyleManager::TrySetStyle(app::kStyleName, false)); }
+  ~ProgramStyle() {
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(palette_);
+  }
+
+ private:
+  QPalette palette_ = QApplication::palette();
+};
+
+// A desktop theme's fonts, given per class of control as Qt's GTK platform
+// theme gives them (from the desktop's interface font), for as long as this
+// lives.
+class ThemeFonts {
+ public:
+  explicit ThemeFonts(const QFont& font) {
+    for (const char* className : {"QPushButton", "QCheckBox", "QRadioButton", "QLabel", "QLineEdit",
+                                  "QAbstractSpinBox", "QDateEdit", "QPlainTextEdit", "QGroupBox",
+                                  "QAbstractScrollArea", "QWidget"})
+      QApplication::setFont(font, className);
+  }
+  // Setting the application's font drops every font given per class.
+  ~ThemeFonts() { QApplication::setFont(font_); }
+
+ private:
+  QFont font_ = QApplication::font();
+};
 
 // Thrown by the stand-in for the process's end, so that a test goes on.
 struct ProcessEnded {};

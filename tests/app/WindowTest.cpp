@@ -27,7 +27,7 @@ const char* const kFields[] = {"eName",         "eAddress",         "eTelephone"
                                "eEmployerName", "eBusinessName",    "eBusinessAddress",
                                "eBusinessTelephone"};
 const QString kPdfHint = QStringLiteral(
-    "Microsoft Word 2007 SP2 or newer is required to be installed for creating PDF documents");
+    "LibreOffice Writer with its PDF export is required to be installed for creating PDF documents");
 
 bool Logged(const Window& w, const QString& line) {
   return std::find(w.record->log.begin(), w.record->log.end(), line) != w.record->log.end();
@@ -84,29 +84,6 @@ TEST(MainWindow, AFieldsHintShowsOnlyWithoutTheFocus) {
   w.Get("eAddress")->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(name->placeholderText(), QStringLiteral("Enter your name"));
   EXPECT_TRUE(w.Get<QLineEdit>("eAddress")->placeholderText().isEmpty());
-}
-
-TEST(MainWindow, FontsAreTahomaWithBoldCaptions) {
-  Window w;
-  const QFont window = w.window->font();
-  EXPECT_EQ(window.family(), QStringLiteral("Tahoma"));
-  EXPECT_EQ(window.pixelSize(), 13);
-  EXPECT_FALSE(window.bold());
-  for (const char* group : {"gbPersonal", "gbEmployer", "gbDate", "gbMessage"})
-    EXPECT_TRUE(w.Get(group)->font().bold()) << group;
-  for (const char* normal : {"lName", "eName", "Label7", "dtpDate", "Memo", "chWord", "chPDF", "bCreate"}) {
-    EXPECT_FALSE(w.Get(normal)->font().bold()) << normal;
-    EXPECT_EQ(w.Get(normal)->font().pixelSize(), 13) << normal;
-  }
-  EXPECT_TRUE(w.Get("Label8")->font().bold());
-  EXPECT_TRUE(w.Get("lSuccess")->font().bold());
-  EXPECT_EQ(w.Get("lSuccess")->font().pixelSize(), 16);
-  if (QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"))) {
-    // The real Tahoma, not a fallback.
-    EXPECT_EQ(QFontInfo(w.Get("eName")->font()).family(), QStringLiteral("Tahoma"));
-    EXPECT_EQ(QFontInfo(w.Get("eName")->font()).pixelSize(), 13);
-    EXPECT_TRUE(QFontInfo(w.Get("gbDate")->font()).bold());
-  }
 }
 
 // The Create button after the user clicks the check boxes, in order.

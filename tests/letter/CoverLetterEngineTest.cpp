@@ -130,7 +130,7 @@ TEST_F(LetterInTheEngine, AFullLetterSavedAsAWordDocumentAndAsAPdf) {
       "right 100% | Jane Doe",
       "right 100% | 12 High Street, Springfield",
       "right 100% | 555-0100",
-      "right 100% | Date: 3/14/26",
+      "right 100% | Date: 3/14/2026",
       "right 100% | ",
       "left 100% | John Smith",
       "left 100% | Acme Ltd",
@@ -182,14 +182,14 @@ TEST_F(LetterInTheEngine, TwoLettersInARowWithDottedNamesAndAwkwardFileNames) {
                          "Zoë #2 100%.docx", "Zoë #2 100%.pdf"}));
 
   const std::vector<Paragraph> first = ReadDocx(in(QStringLiteral("J. R. Smith cover letter.docx")));
-  const QStringList firstTexts{"J. R. Smith", "Date: 3/14/26", "Mrs. A. Jones", "First letter.",
+  const QStringList firstTexts{"J. R. Smith", "Date: 3/14/2026", "Mrs. A. Jones", "First letter.",
                                "Sincerely,", "(Signature)", "J. R. Smith.", "Enclosure Resume."};
   EXPECT_EQ(NonBlankTexts(first), firstTexts);
   EXPECT_EQ(PdfLines(in(QStringLiteral("J. R. Smith cover letter.pdf"))), firstTexts);
 
   // The second letter is a new document: nothing of the first is in it.
   const std::vector<Paragraph> second = ReadDocx(in(QStringLiteral("Zoë #2 100%.docx")));
-  const QStringList secondTexts{"Dr. Zoë Müller", "+49 30 1234 #5", "Date: 3/14/26",
+  const QStringList secondTexts{"Dr. Zoë Müller", "+49 30 1234 #5", "Date: 3/14/2026",
                                 "Second letter, 100% sure.", "Sincerely,", "(Signature)",
                                 "Dr. Zoë Müller.", "Enclosure Resume."};
   EXPECT_EQ(NonBlankTexts(second), secondTexts);

@@ -86,13 +86,13 @@ TEST_F(LetterPass, ComposesAFullLetterAndSavesItInBothFormats) {
       R"(form.Date -> 2026-03-14)",
       R"(Range#1.Text -> "Jane Doe\r 12 High Street \r555-0100\r")",
       R"(Range#1.Text -> "Jane Doe\r 12 High Street \r555-0100\r")",
-      R"(Range#1.Text = "Jane Doe\r 12 High Street \r555-0100\rDate: 3/14/26\r\n")",
+      R"(Range#1.Text = "Jane Doe\r 12 High Street \r555-0100\rDate: 3/14/2026\r\n")",
       R"(Range#1.ParagraphFormat -> ParagraphFormat#2)",
       R"(ParagraphFormat#2.Alignment = 2)",
       R"(Range#1.InsertParagraphAfter())",
       R"(Range#1.Select())",
-      R"(Range#1.End -> 51)",
-      R"(Range#1.Start = 51)",
+      R"(Range#1.End -> 53)",
+      R"(Range#1.Start = 53)",
       // The employer, one line each, left-aligned.
       R"(Range#1.ParagraphFormat -> ParagraphFormat#3)",
       R"(ParagraphFormat#3.Alignment = 0)",
@@ -110,8 +110,8 @@ TEST_F(LetterPass, ComposesAFullLetterAndSavesItInBothFormats) {
       R"(Range#1.Text = "John Smith\rAcme Ltd\r1 Acme Way\r555-0199\r\n\r\n")",
       R"(Range#1.InsertParagraphAfter())",
       R"(Range#1.Select())",
-      R"(Range#1.End -> 92)",
-      R"(Range#1.Start = 92)",
+      R"(Range#1.End -> 94)",
+      R"(Range#1.Start = 94)",
       // The body at the tighter spacing.
       R"(Range#1.ParagraphFormat -> ParagraphFormat#4)",
       R"(ParagraphFormat#4.LineSpacing = 10f)",
@@ -119,8 +119,8 @@ TEST_F(LetterPass, ComposesAFullLetterAndSavesItInBothFormats) {
       R"(Range#1.Text -> "")",
       R"(Range#1.Text = "Dear Mr Smith,\r\nI apply.\r\n\r\n")",
       R"(Range#1.Select())",
-      R"(Range#1.End -> 117)",
-      R"(Range#1.Start = 117)",
+      R"(Range#1.End -> 119)",
+      R"(Range#1.Start = 119)",
       // The closing, at twice the size the range reports.
       R"(Range#1.Font -> Font#3)",
       R"(Font#3.Size -> 12f)",
@@ -206,13 +206,13 @@ TEST_F(LetterPass, LeavesOutEveryBlankFieldAndKeepsTheDateLineAndTheClosing) {
       R"(form.Telephone -> "\t")",
       R"(form.Date -> 2027-12-01)",
       R"(Range#1.Text -> "\r")",
-      R"(Range#1.Text = "Date: 12/1/27\r\n")",
+      R"(Range#1.Text = "Date: 12/1/2027\r\n")",
       R"(Range#1.ParagraphFormat -> ParagraphFormat#2)",
       R"(ParagraphFormat#2.Alignment = 2)",
       R"(Range#1.InsertParagraphAfter())",
       R"(Range#1.Select())",
-      R"(Range#1.End -> 16)",
-      R"(Range#1.Start = 16)",
+      R"(Range#1.End -> 18)",
+      R"(Range#1.Start = 18)",
       R"(Range#1.ParagraphFormat -> ParagraphFormat#3)",
       R"(ParagraphFormat#3.Alignment = 0)",
       R"(form.EmployerName -> "\r\n")",
@@ -221,14 +221,14 @@ TEST_F(LetterPass, LeavesOutEveryBlankFieldAndKeepsTheDateLineAndTheClosing) {
       R"(form.BusinessTelephone -> "")",
       R"(Range#1.InsertParagraphAfter())",
       R"(Range#1.Select())",
-      R"(Range#1.End -> 16)",
-      R"(Range#1.Start = 16)",
+      R"(Range#1.End -> 18)",
+      R"(Range#1.Start = 18)",
       R"(Range#1.ParagraphFormat -> ParagraphFormat#4)",
       R"(ParagraphFormat#4.LineSpacing = 10f)",
       R"(form.MemoText -> "  \r\n  \r\n")",
       R"(Range#1.Select())",
-      R"(Range#1.End -> 16)",
-      R"(Range#1.Start = 16)",
+      R"(Range#1.End -> 18)",
+      R"(Range#1.Start = 18)",
       R"(Range#1.Font -> Font#3)",
       R"(Font#3.Size -> 12f)",
       R"(Range#1.ParagraphFormat -> ParagraphFormat#5)",
@@ -267,10 +267,10 @@ TEST_F(LetterPass, LeavesOutEveryBlankFieldAndKeepsTheDateLineAndTheClosing) {
   EXPECT_EQ(pass.record->Alive(), QStringList{"Application"});
 }
 
-TEST_F(LetterPass, TheDateLineUsesTheShortDateFormatOfTheUsersLocale) {
+TEST_F(LetterPass, TheDateLineIsTheUsersShortDateWithAFourDigitYear) {
   const std::pair<QLocale, QString> cases[] = {
-      {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("Date: 3/4/26\r\n")},
-      {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("Date: 04.03.26\r\n")},
+      {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("Date: 3/4/2026\r\n")},
+      {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("Date: 04.03.2026\r\n")},
       {QLocale(QLocale::English, QLocale::UnitedKingdom), QStringLiteral("Date: 04/03/2026\r\n")},
   };
   for (const auto& [locale, dateLine] : cases) {
