@@ -146,6 +146,34 @@ TEST(Paste, NoTextOnTheClipboardChangesNoControl) {
   EXPECT_TRUE(w.window->isVisible());
 }
 
+TEST(Paste, AFieldTakesTextOfAnyLength) {
+  Window w;
+  // Longer than a line edit keeps unless told otherwise (32,767).
+  QString text;
+  for (int i = 0; text.size() < 100'000; ++i) text += QStringLiteral("%1 Long Street, ").arg(i);
+  ToClipboard([&text] {
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
+  });
+  const std::vector<std::pair<const char*, QString (app::TFMain::*)() const>> fields = {
+      {"eName", &app::TFMain::Name},
+      {"eAddress", &app::TFMain::Address},
+      {"eTelephone", &app::TFMain::Telephone},
+      {"eEmployerName", &app::TFMain::EmployerName},
+      {"eBusinessName", &app::TFMain::BusinessName},
+      {"eBusinessAddress", &app::TFMain::BusinessAddress},
+      {"eBusinessTelephone", &app::TFMain::BusinessTelephone},
+  };
+  for (const auto& [name, read] : fields) {
+    QWidget* field = w.Get(name);
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    // What the letter is made from is all of it.
+    EXPECT_EQ(((*w.window).*read)(), text) << name;
+  }
+}
+
 TEST(Paste, TextArrivesAsPlainText) {
   const struct {
     const char* name;

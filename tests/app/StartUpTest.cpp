@@ -1,5 +1,6 @@
 // What start-up sets up around the window: the style, the boxes, the save
-// dialog, the icon, the handling of an exception that escapes a handler.
+// dialog, Qt's texts in the user's language, the icon, the handling of an
+// exception that escapes a handler.
 
 #include "app/Application.h"
 #include "app/Dialogs.h"
@@ -17,6 +18,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest/QTest>
 
 #include <functional>
@@ -229,6 +231,37 @@ TEST(SaveDialog, OverwritesWithoutAQuestionAndAddsTheDefaultExtension) {
 
   run = RunDialog(dialog, QString(), false);
   EXPECT_FALSE(run.accepted);
+}
+
+struct LanguageCase {
+  const char* locale;
+  bool found;
+  const char16_t* close;
+  const char16_t* saveAs;
+};
+
+TEST(Translations, QtsOwnTextsAreInTheUsersLanguage) {
+  const LanguageCase cases[] = {
+      {"de_DE", true, u"Schließen", u"Speichern unter"},
+      {"fr_FR", true, u"Fermer", u"Enregistrer sous"},
+      {"ja_JP", true, u"閉じる", u"名前を付けて保存"},
+      // No translation: Qt's own English.
+      {"C", false, u"Close", u"Save As"},
+  };
+  for (const LanguageCase& c : cases) {
+    EXPECT_EQ(app::LoadQtTranslations(QLocale(QString::fromLatin1(c.locale))), c.found) << c.locale;
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Scrivona"), QStringLiteral("Text of our own"),
+                    QMessageBox::Close);
+    EXPECT_EQ(box.button(QMessageBox::Close)->text(), QString::fromUtf16(c.close)) << c.locale;
+    EXPECT_EQ(box.text(), QStringLiteral("Text of our own")) << c.locale;
+    QWidget owner;
+    app::FileSaveDialog dialog(&owner);
+    EXPECT_EQ(dialog.Dialog().windowTitle(), QString::fromUtf16(c.saveAs)) << c.locale;
+    for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+      QCoreApplication::removeTranslator(translator);
+      delete translator;
+    }
+  }
 }
 
 TEST(Icon, CarriesEverySize) {

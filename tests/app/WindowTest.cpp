@@ -86,6 +86,23 @@ TEST(MainWindow, AFieldsHintShowsOnlyWithoutTheFocus) {
   EXPECT_TRUE(w.Get<QLineEdit>("eAddress")->placeholderText().isEmpty());
 }
 
+TEST(MainWindow, TheDatePickerShowsTheLocalesShortDateWithAFourDigitYear) {
+  const std::pair<const char*, QString> cases[] = {
+      {"en_US", QStringLiteral("12/16/2026")},
+      {"de_DE", QStringLiteral("16.12.2026")},
+      {"ja_JP", QStringLiteral("2026/12/16")},
+  };
+  const QLocale before;
+  for (const auto& [locale, shown] : cases) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+    Window w;
+    auto* date = w.Get<QDateEdit>("dtpDate");
+    date->setDate(QDate(2026, 12, 16));
+    EXPECT_EQ(date->findChild<QLineEdit*>()->text(), shown) << locale;
+  }
+  QLocale::setDefault(before);
+}
+
 // The Create button after the user clicks the check boxes, in order.
 struct CreateRuleCase {
   bool newWord;
