@@ -3,10 +3,28 @@
 # (cmake/DebianBuildFlags.cmake), then `cpack -G DEB`; tests/package checks
 # it as Debian's maintainers do.
 
+# Who answers for the program: the package's maintainer and the upstream
+# contact of its copyright file.
+set(SCRIVONA_CONTACT "Scrivona <support@scrivona.example>")
+
+# The package's own files in share/doc/scrivona, installed by every install:
+# the machine-readable copyright and, as a native package, the changelog.
+configure_file("${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in"
+               "${CMAKE_CURRENT_BINARY_DIR}/debian/copyright" @ONLY)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/debian/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+scrivona_install_gzipped("${CMAKE_CURRENT_LIST_DIR}/debian/changelog" "${CMAKE_INSTALL_DOCDIR}")
+
+# Only a build for the package makes it: any other would have other flags,
+# and with another prefix than /usr the module would sit right below lib/,
+# where CPack adds ldconfig scripts.
+if(NOT SCRIVONA_DEB_PACKAGE)
+  return()
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME scrivona)
 set(CPACK_PACKAGE_VENDOR "Scrivona")
-set(CPACK_PACKAGE_CONTACT "Scrivona <support@scrivona.example>")
+set(CPACK_PACKAGE_CONTACT "${SCRIVONA_CONTACT}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY scrivona)
@@ -37,10 +55,4 @@ list(JOIN SCRIVONA_DEB_RECOMMENDS ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 # its own folder under the multiarch one with the prefix /usr (tests/package
 # checks that).
 
-# Debian's own files in /usr/share/doc/scrivona: the machine-readable
-# copyright and, as a native package, the changelog.
-configure_file("${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in"
-               "${CMAKE_CURRENT_BINARY_DIR}/debian/copyright" @ONLY)
-install(FILES "${CMAKE_CURRENT_BINARY_DIR}/debian/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
-scrivona_install_gzipped("${CMAKE_CURRENT_LIST_DIR}/debian/changelog" "${CMAKE_INSTALL_DOCDIR}")
 include(CPack)
