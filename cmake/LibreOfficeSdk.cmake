@@ -26,5 +26,22 @@ add_dependencies(lo_sdk uno_headers)
 target_include_directories(lo_sdk SYSTEM INTERFACE "${LO_SDK_INCLUDE_DIR}" "${LO_GENERATED_DIR}")
 target_compile_definitions(lo_sdk INTERFACE LINUX UNX CPPU_ENV=gcc3)
 target_link_directories(lo_sdk INTERFACE "${LO_SDK_DIR}/lib" "${LO_PROGRAM_DIR}")
-target_link_libraries(lo_sdk INTERFACE uno_cppu uno_cppuhelpergcc3 uno_sal uno_salhelpergcc3)
-target_link_options(lo_sdk INTERFACE "LINKER:-rpath,${LO_PROGRAM_DIR}" "LINKER:-rpath-link,${LO_PROGRAM_DIR}")
+set(LO_SDK_LIBRARIES uno_cppu uno_cppuhelpergcc3 uno_sal uno_salhelpergcc3)
+target_link_libraries(lo_sdk INTERFACE ${LO_SDK_LIBRARIES})
+# Their own needs are the office's private libraries, in its program folder.
+# The linker looks for them there; in the build tree, binaries find them
+# through the run path CMake gives them from the link folders, which
+# installing drops: installed files carry no run path.
+target_link_options(lo_sdk INTERFACE "LINKER:-rpath-link,${LO_PROGRAM_DIR}")
+
+# The files those libraries are at run time, in the program folder, where the
+# SDK's link names lead. The program loads them from there before the module
+# (wordauto/WordServer.cpp).
+set(LO_RUNTIME_LIBRARIES "")
+foreach(library IN LISTS LO_SDK_LIBRARIES)
+  file(REAL_PATH "${LO_SDK_DIR}/lib/lib${library}.so" runtime)
+  if(NOT EXISTS "${runtime}")
+    message(FATAL_ERROR "The SDK's lib${library}.so leads to no file")
+  endif()
+  list(APPEND LO_RUNTIME_LIBRARIES "${runtime}")
+endforeach()

@@ -11,7 +11,25 @@ namespace wordauto {
 
 namespace {
 
+[[noreturn]] void FailedToLoad(const QString& error) {
+  throw WordError(QStringLiteral("The word processor can't be loaded: %1").arg(error));
+}
+
+// The office's UNO libraries that the module links, loaded from the office's
+// program folder before the module: each finds the office's private libraries
+// it needs beside itself ($ORIGIN). Debian also links them into the multiarch
+// library folder, but loaded from there they look for those beside the link,
+// and fail. The installed module has no run path, and its needs are met by
+// the libraries already loaded, which the loader knows by their names.
+void LoadOfficeLibraries() {
+  for (const char* file : {SCRIVONA_LO_RUNTIME_LIBRARIES}) {
+    QLibrary library(QString::fromLocal8Bit(file));
+    if (!library.load()) FailedToLoad(library.errorString());
+  }
+}
+
 NewApplicationFunction Resolve(const QString& modulePath) {
+  LoadOfficeLibraries();
   // Never unloaded: the instances it made live on in the program until they
   // are released. Loading it again only counts up the loader's reference.
   auto* library = new QLibrary(modulePath);
@@ -20,7 +38,7 @@ NewApplicationFunction Resolve(const QString& modulePath) {
   if (!function) {
     const QString error = library->errorString();
     delete library;
-    throw WordError(QStringLiteral("The word processor can't be loaded: %1").arg(error));
+    FailedToLoad(error);
   }
   return function;
 }
