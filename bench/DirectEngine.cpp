@@ -1,5 +1,6 @@
 #include "DirectEngine.h"
 
+#include "wordauto/libreoffice/DocumentProperties.h"
 #include "wordauto/libreoffice/EngineLaunch.h"
 #include "wordauto/libreoffice/Filters.h"
 #include "wordauto/libreoffice/Installation.h"
@@ -14,6 +15,8 @@
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/document/XDocumentProperties.hpp>
+#include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
@@ -212,6 +215,13 @@ double DirectEngine::WriteLetter(const LetterContent& letter, const QString& doc
     }
     step("formatting");
 
+    const Reference<document::XDocumentProperties> info =
+        Reference<document::XDocumentPropertiesSupplier>(document, UNO_QUERY_THROW)->getDocumentProperties();
+    info->setTitle(ToOU(letter.title));
+    if (!letter.author.isEmpty()) info->setAuthor(ToOU(letter.author));
+    info->setLanguage(lo::WriterLanguage(QLocale()));
+    step("title, author, language");
+
     Reference<frame::XStorable> storable(document, UNO_QUERY_THROW);
     storable->storeToURL(ToOU(lo::FileUrl(docxPath)),
                          Properties({Property("FilterName", uno::Any(OUString::createFromAscii(lo::kDocxFilter))),
@@ -219,7 +229,8 @@ double DirectEngine::WriteLetter(const LetterContent& letter, const QString& doc
     step(".docx");
     storable->storeToURL(ToOU(lo::FileUrl(pdfPath)),
                          Properties({Property("FilterName", uno::Any(OUString::createFromAscii(lo::kPdfFilter))),
-                                     Property("Overwrite", uno::Any(true))}));
+                                     Property("Overwrite", uno::Any(true)),
+                                     Property("FilterData", uno::Any(lo::PdfFilterData()))}));
     step("PDF");
     Reference<util::XCloseable> closeable(document, UNO_QUERY_THROW);
     closeable->close(true);
@@ -277,6 +288,10 @@ LetterContent DirectEngine::ReadLetter(const QString& path) {
     }
     letter.text = texts.join(u'\r');
     letter.paragraphs = texts.size();
+    const Reference<document::XDocumentProperties> info =
+        Reference<document::XDocumentPropertiesSupplier>(document, UNO_QUERY_THROW)->getDocumentProperties();
+    letter.title = ToQ(info->getTitle());
+    letter.author = ToQ(info->getAuthor());
     Reference<util::XCloseable> closeable(document, UNO_QUERY_THROW);
     closeable->close(true);
   } catch (const uno::Exception& e) {

@@ -2,7 +2,7 @@
 // The benchmark's own references, driven straight over UNO with no Word layer
 // in between: a private engine started by hand, and the least work a letter
 // needs from it (a new document, its text in one call, its formatting set once,
-// .docx and PDF stored). It starts, prepares and reaches its engine as the
+// its title, author and language, .docx and a tagged PDF stored). It starts, prepares and reaches its engine as the
 // engine's library does (launch, profile, pipe), and uses none of the Word
 // objects it is the reference for.
 
@@ -34,6 +34,8 @@ struct LetterContent {
   float fontSize = 12.0f;
   std::vector<ParagraphBlock> blocks;
   int paragraphs = 0;
+  // What its files say of themselves; the language is the user's.
+  QString title, author;
 };
 
 // How a hand-started engine is prepared; the fields select the start-up

@@ -132,7 +132,8 @@ void StartSession(Session& session, DirectProfile& profile) {
   const LetterContent check = direct.ReadLetter(session.limitDocx);
   const LetterContent& letter = session.letter;
   if (check.text != letter.text || check.blocks.size() != letter.blocks.size() ||
-      check.fontName != letter.fontName || check.fontSize != letter.fontSize)
+      check.fontName != letter.fontName || check.fontSize != letter.fontSize || check.title != letter.title ||
+      check.author != letter.author)
     Say("warning: the direct letter does not read back as the pass's letter");
   Say(QStringLiteral("the letter: %1 paragraphs in %2 blocks, %3 %4 pt")
           .arg(letter.paragraphs)

@@ -95,6 +95,20 @@ class TimedRange : public Range {
   OperationTimes& t_;
 };
 
+class TimedDocumentProperty : public DocumentProperty {
+ public:
+  TimedDocumentProperty(std::shared_ptr<DocumentProperty> inner, OperationTimes& t)
+      : inner_(std::move(inner)), t_(t) {}
+  OleVariant Value() override { return Timed(t_, "DocumentProperty.Value get", [&] { return inner_->Value(); }); }
+  void SetValue(const OleVariant& value) override {
+    Timed(t_, "DocumentProperty.Value set", [&] { inner_->SetValue(value); });
+  }
+
+ private:
+  std::shared_ptr<DocumentProperty> inner_;
+  OperationTimes& t_;
+};
+
 class TimedDocument : public Document {
  public:
   TimedDocument(std::shared_ptr<Document> inner, OperationTimes& t) : inner_(std::move(inner)), t_(t) {}
@@ -102,6 +116,11 @@ class TimedDocument : public Document {
   std::shared_ptr<wordauto::Range> Range(const OleVariant& Start, const OleVariant& End) override {
     return std::make_shared<TimedRange>(
         Timed(t_, "Document.Range", [&] { return inner_->Range(Start, End); }), t_);
+  }
+  std::shared_ptr<DocumentProperty> BuiltInDocumentProperties(const OleVariant& Index) override {
+    return std::make_shared<TimedDocumentProperty>(
+        Timed(t_, "Document.BuiltInDocumentProperties", [&] { return inner_->BuiltInDocumentProperties(Index); }),
+        t_);
   }
   void SaveAs(const OleVariant& FileName, const OleVariant& FileFormat, const OleVariant& a3,
               const OleVariant& a4, const OleVariant& a5, const OleVariant& a6, const OleVariant& a7,

@@ -3,6 +3,7 @@
 #include "letter/FileNames.h"
 #include "letter/LetterDate.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -19,11 +20,13 @@ const QString kLineEnd = QStringLiteral("\r\n");
 
 // Blank: nothing left once every code unit up to the space (the space itself,
 // tab, CR, LF and the other control characters) is taken off both ends.
-bool IsBlank(const QString& text) {
-  for (QChar c : text) {
-    if (c.unicode() > 0x20) return false;
-  }
-  return true;
+bool IsBlankUnit(QChar c) { return c.unicode() <= 0x20; }
+bool IsBlank(const QString& text) { return std::all_of(text.begin(), text.end(), IsBlankUnit); }
+// What is left of the text once those are taken off both ends.
+QString Trimmed(const QString& text) {
+  const auto first = std::find_if_not(text.begin(), text.end(), IsBlankUnit);
+  const auto last = std::find_if_not(text.rbegin(), text.rend(), IsBlankUnit).base();
+  return first < last ? QString(first, last - first) : QString();
 }
 
 // Runs `body`, then `cleanUp`, whether `body` returns or throws. A failure of
@@ -48,12 +51,16 @@ struct PassObjects {
   std::shared_ptr<wordauto::Range> range;             // the working range
   std::vector<std::shared_ptr<wordauto::Font>> fonts;
   std::vector<std::shared_ptr<wordauto::ParagraphFormat>> paragraphFormats;
+  std::vector<std::shared_ptr<wordauto::DocumentProperty>> properties;
   // The letter's document; every document-level call goes through it.
   std::unique_ptr<wordauto::TWordDocument> document;
 
   wordauto::Font& NewFont() { return *fonts.emplace_back(range->Font()); }
   wordauto::ParagraphFormat& NewParagraphFormat() {
     return *paragraphFormats.emplace_back(range->ParagraphFormat());
+  }
+  wordauto::DocumentProperty& NewProperty(std::int32_t index) {
+    return *properties.emplace_back(document->BuiltInDocumentProperties(OleVariant(index)));
   }
 };
 
@@ -123,6 +130,17 @@ void Compose(CoverLetterForm& form, PassObjects& pass) {
   AppendLine(form.Name() + QStringLiteral("."));
   AppendLine(QStringLiteral("Enclosure Resume."));
   range.Select();
+}
+
+// The title and author that both files carry: "Cover letter for" the
+// business, or "Cover letter" when its name is blank, and the sender, left
+// unset when the sender's name is blank.
+void SetTitleAndAuthor(CoverLetterForm& form, PassObjects& pass) {
+  const QString business = Trimmed(form.BusinessName());
+  pass.NewProperty(wordauto::wdPropertyTitle)
+      .SetValue(business.isEmpty() ? QStringLiteral("Cover letter") : QStringLiteral("Cover letter for ") + business);
+  const QString sender = Trimmed(form.Name());
+  if (!sender.isEmpty()) pass.NewProperty(wordauto::wdPropertyAuthor).SetValue(sender);
 }
 
 // Offers the letter as a Word document and as a PDF, each through the save
@@ -207,6 +225,7 @@ void CreateCoverLetter(CoverLetterForm& form) {
           pass.document->Activate();
           pass.range = pass.document->Range(EmptyParam, EmptyParam);
           Compose(form, pass);
+          SetTitleAndAuthor(form, pass);
           Save(form, *pass.document);
           form.ShowDonePage();
         },

@@ -1,6 +1,7 @@
 #pragma once
 // Word's object model as the program uses it: Application, Documents,
-// Document, Range, Font and ParagraphFormat, with Word's published constants.
+// Document, Range, Font, ParagraphFormat and DocumentProperty, with Word's
+// published constants.
 //
 // Every operation either does what it says or throws WordError, with the word
 // processor's own text where there is one. Nothing is retried. Objects are
@@ -46,6 +47,9 @@ inline constexpr std::int32_t wdAlignParagraphRight = 2;
 inline constexpr std::int32_t wdFormatPDF = 17;
 // WdSaveOptions
 inline constexpr std::int32_t wdDoNotSaveChanges = 0;
+// WdBuiltInProperty
+inline constexpr std::int32_t wdPropertyTitle = 1;
+inline constexpr std::int32_t wdPropertyAuthor = 3;
 
 class Font {
  public:
@@ -84,6 +88,18 @@ class Range {
   virtual void Select() = 0;
 };
 
+// One of a document's built-in properties. Its value is a text of one line
+// ("" until it is set): each CR LF, lone CR or lone LF in a text it is given
+// becomes a space, and the other characters that a document's text leaves
+// out are left out. A file saved afterwards carries it, a PDF as well as a
+// Word document. Setting any other kind of value is a failure.
+class DocumentProperty {
+ public:
+  virtual ~DocumentProperty() = default;
+  virtual OleVariant Value() = 0;
+  virtual void SetValue(const OleVariant& value) = 0;
+};
+
 class Document {
  public:
   virtual ~Document() = default;
@@ -91,6 +107,9 @@ class Document {
   // Start and End omitted: the whole document.
   virtual std::shared_ptr<wordauto::Range> Range(const OleVariant& Start = EmptyParam,
                                                  const OleVariant& End = EmptyParam) = 0;
+  // Index: wdPropertyTitle or wdPropertyAuthor; any other index is a
+  // failure. A new property object for each call.
+  virtual std::shared_ptr<DocumentProperty> BuiltInDocumentProperties(const OleVariant& Index) = 0;
   // FileName: a local path. FileFormat omitted: the word processor's default
   // Word format; wdFormatPDF: a PDF. Any other format, and any other argument
   // given, is a failure. An existing file is replaced; the document stays open.
@@ -118,7 +137,9 @@ class Document {
 class Documents {
  public:
   virtual ~Documents() = default;
-  // All four omitted: a new blank document, which becomes the active one.
+  // All four omitted: a new blank document, which becomes the active one. Its
+  // language is the user's (QLocale(), English (United States) for the C
+  // locale), which a Word document saved from it carries.
   virtual std::shared_ptr<Document> Add(const OleVariant& Template = EmptyParam,
                                         const OleVariant& NewTemplate = EmptyParam,
                                         const OleVariant& DocumentType = EmptyParam,

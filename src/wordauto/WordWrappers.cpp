@@ -52,6 +52,9 @@ void TWordDocument::Activate() { Connection().Activate(); }
 std::shared_ptr<Range> TWordDocument::Range(const OleVariant& Start, const OleVariant& End) {
   return Connection().Range(Start, End);
 }
+std::shared_ptr<DocumentProperty> TWordDocument::BuiltInDocumentProperties(const OleVariant& Index) {
+  return Connection().BuiltInDocumentProperties(Index);
+}
 void TWordDocument::Close(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
                           const OleVariant& RouteDocument) {
   Connection().Close(SaveChanges, OriginalFormat, RouteDocument);

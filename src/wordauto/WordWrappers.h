@@ -62,6 +62,7 @@ class TWordDocument {
   void Activate();
   std::shared_ptr<wordauto::Range> Range(const OleVariant& Start = EmptyParam,
                                          const OleVariant& End = EmptyParam);
+  std::shared_ptr<DocumentProperty> BuiltInDocumentProperties(const OleVariant& Index);
   // The sixteen arguments of Document.SaveAs, in Word's order.
   template <typename... Args>
   void SaveAs(const OleVariant& FileName, const Args&... rest) {

@@ -155,6 +155,51 @@ TEST_F(LetterInTheEngine, AFullLetterSavedAsAWordDocumentAndAsAPdf) {
 
   EXPECT_EQ(PdfLines(pdf), NonBlankTexts(paragraphs));
   EXPECT_EQ(PdfPages(pdf), 1);
+
+  // Both files say what they are and whose they are; the PDF is tagged.
+  EXPECT_EQ(testsupport::ReadFilesInfo(docx, pdf),
+            testsupport::TaggedFilesInfo(QStringLiteral("Cover letter for Acme Ltd"), QStringLiteral("Jane Doe"),
+                                         QStringLiteral("en-US")));
+}
+
+// The title and author of both files, and the Word document's language, from
+// what the form holds and the user's locale when the pass runs.
+TEST_F(LetterInTheEngine, BothFilesAreTitledForTheBusinessAuthoredByTheSenderInTheUsersLanguage) {
+  struct Case {
+    const char* what;
+    QString businessName, name;
+    QLocale locale;
+    // Expected:
+    QString title, author, language;
+  };
+  const Case cases[] = {
+      {"blank business and sender: the plain title, no author", QStringLiteral(" \t "), QString(),
+       QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("Cover letter"), QString(),
+       QStringLiteral("en-US")},
+      {"a blank business, a German user", QString(), QStringLiteral("  Dr. Zoë Müller "),
+       QLocale(QLocale::German, QLocale::Germany), QStringLiteral("Cover letter"),
+       QStringLiteral("Dr. Zoë Müller"), QStringLiteral("de-DE")},
+      {"a blank sender, XML's own characters, the C locale", QStringLiteral("Smith & Sons <Ltd>"),
+       QStringLiteral("\r\n"), QLocale::c(), QStringLiteral("Cover letter for Smith & Sons <Ltd>"), QString(),
+       QStringLiteral("en-US")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir out;
+    QLocale::setDefault(c.locale);
+    form->fields = {.name = c.name, .businessName = c.businessName, .memo = QStringLiteral("Hello.")};
+    form->dialog.answers = {out.filePath(QStringLiteral("letter")), out.filePath(QStringLiteral("letter"))};
+    form->messages.shown.clear();
+    form->donePageShown = false;
+    CreateLetter();
+    const QString docx = out.filePath(QStringLiteral("letter.docx"));
+    const QString pdf = out.filePath(QStringLiteral("letter.pdf"));
+
+    EXPECT_EQ(testsupport::ReadFilesInfo(docx, pdf), testsupport::TaggedFilesInfo(c.title, c.author, c.language));
+    // The rest of the letter is as ever, in reading order on one page.
+    EXPECT_EQ(PdfLines(pdf), NonBlankTexts(ReadDocx(docx)));
+    EXPECT_EQ(PdfPages(pdf), 1);
+  }
 }
 
 TEST_F(LetterInTheEngine, TwoLettersInARowWithDottedNamesAndAwkwardFileNames) {

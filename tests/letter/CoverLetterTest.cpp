@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -136,6 +137,13 @@ TEST_F(LetterPass, ComposesAFullLetterAndSavesItInBothFormats) {
       R"(Range#1.Text -> "Sincerely,\r(Signature)\rJane Doe.\r")",
       R"(Range#1.Text = "Sincerely,\r(Signature)\rJane Doe.\rEnclosure Resume.\r\n")",
       R"(Range#1.Select())",
+      // What both files say of themselves: the title and the author.
+      R"(form.BusinessName -> "Acme Ltd")",
+      R"(Document#1.BuiltInDocumentProperties(1) -> DocumentProperty#1)",
+      R"(DocumentProperty#1.Value = "Cover letter for Acme Ltd")",
+      R"(form.Name -> "Jane Doe")",
+      R"(Document#1.BuiltInDocumentProperties(3) -> DocumentProperty#2)",
+      R"(DocumentProperty#2.Value = "Jane Doe")",
       // The Word document save.
       R"(form.WordChecked -> true)",
       R"(form.NewWord -> true)",
@@ -243,6 +251,11 @@ TEST_F(LetterPass, LeavesOutEveryBlankFieldAndKeepsTheDateLineAndTheClosing) {
       R"(Range#1.Text -> "Sincerely,\r(Signature)\r.\r")",
       R"(Range#1.Text = "Sincerely,\r(Signature)\r.\rEnclosure Resume.\r\n")",
       R"(Range#1.Select())",
+      // The plain title, and no author.
+      "form.BusinessName -> \"\x01\x1f \"",
+      R"(Document#1.BuiltInDocumentProperties(1) -> DocumentProperty#1)",
+      R"(DocumentProperty#1.Value = "Cover letter")",
+      R"(form.Name -> "")",
       R"(form.WordChecked -> true)",
       R"(form.NewWord -> true)",
       R"(SaveDialog.DefaultExt = ".docx")",
@@ -292,6 +305,52 @@ TEST_F(LetterPass, TheClosingIsDoubleSpacedForTheSizeTheRangeReports) {
   letter::CreateCoverLetter(pass.form);
   EXPECT_EQ(pass.record->Lines(QStringLiteral("ParagraphFormat#5.")),
             std::vector<QString>{R"(ParagraphFormat#5.LineSpacing = 21f)"});
+}
+
+TEST_F(LetterPass, TheTitleNamesTheBusinessAndTheAuthorIsTheSenderBothSetBeforeTheSaves) {
+  struct Case {
+    const char* what;
+    QString businessName, name;
+    QString title;
+    std::optional<QString> author;  // nullopt: never set
+  };
+  const Case cases[] = {
+      {"both names", QStringLiteral("Acme Ltd"), QStringLiteral("Jane Doe"),
+       QStringLiteral("Cover letter for Acme Ltd"), QStringLiteral("Jane Doe")},
+      {"blanks taken off both ends, inner ones kept", QStringLiteral(" \tSmith  &  Sons\r\n"),
+       QStringLiteral("\x01 Dr. Zoë Müller  "), QStringLiteral("Cover letter for Smith  &  Sons"),
+       QStringLiteral("Dr. Zoë Müller")},
+      {"a blank business name: the plain title", QStringLiteral(" \t "), QStringLiteral("Jane Doe"),
+       QStringLiteral("Cover letter"), QStringLiteral("Jane Doe")},
+      {"a blank sender: no author", QStringLiteral("Acme Ltd"), QStringLiteral("\r\n"),
+       QStringLiteral("Cover letter for Acme Ltd"), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pass pass;
+    pass.form.fields = {.name = c.name, .businessName = c.businessName};
+    pass.form.dialog.answers = {QStringLiteral("/letters/letter"), QStringLiteral("/letters/letter")};
+    letter::CreateCoverLetter(pass.form);
+
+    const auto& properties = pass.record->Document(1).properties;
+    EXPECT_EQ(properties.at(wordauto::wdPropertyTitle), c.title);
+    EXPECT_EQ(properties.count(wordauto::wdPropertyAuthor) ? std::optional(properties.at(wordauto::wdPropertyAuthor))
+                                                            : std::nullopt,
+              c.author);
+    // Both properties are set once the letter is written and before the
+    // first save.
+    const auto& log = pass.record->log;
+    const auto first = [&log](const QString& prefix) {
+      return std::find_if(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(prefix); });
+    };
+    const auto lastProperty = std::find_if(log.rbegin(), log.rend(), [](const QString& l) {
+                                return l.startsWith(QLatin1String("DocumentProperty#"));
+                              }).base();
+    EXPECT_LT(first(QStringLiteral("Range#1.Text = \"Sincerely")), first(QStringLiteral("Document#1.BuiltInDocumentProperties")));
+    EXPECT_LE(lastProperty, first(QStringLiteral("Document#1.SaveAs")));
+    EXPECT_EQ(pass.record->Lines(QStringLiteral("Document#1.SaveAs")).size(), 2u);
+    EXPECT_EQ(pass.record->Alive(), QStringList{"Application"});
+  }
 }
 
 // What the user sees of a pass that the save dialogs and the word processor
@@ -346,6 +405,10 @@ TEST_F(LetterPass, SaveFlowAndFailures) {
        {".docx", ".pdf"}, {wordSave, pdfSave}, {"letter.docx", "letter.pdf"}, {close + " fails"},
        true, true},
       {"failing composition", true, true, true, {}, "Range#1.InsertParagraphAfter", 2,
+       {}, {}, {}, {close}, false, true},
+      {"failing title", true, true, true, {}, "DocumentProperty#1.Value", 1,
+       {}, {}, {}, {close}, false, true},
+      {"failing author property", true, true, true, {}, "Document#1.BuiltInDocumentProperties", 2,
        {}, {}, {}, {close}, false, true},
       // The wrapper exists but holds nothing: the added document is closed.
       {"failing active document", true, true, true, {}, "Application.ActiveDocument", 1,

@@ -1,9 +1,10 @@
 #include "FileReaders.h"
 
+#include "Printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -93,6 +94,28 @@ QString DocxText(const QString& docx) {
   return texts.join(u'\n');
 }
 
+DocxCore DocxCoreProperties(const QString& docx) {
+  const QByteArray xml =
+      ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("docProps/core.xml")});
+  const QString dc = QStringLiteral("http://purl.org/dc/elements/1.1/");
+  DocxCore core;
+  QXmlStreamReader reader(xml);
+  while (reader.readNextStartElement()) {
+    if (reader.namespaceUri() != dc) {
+      if (reader.name() != u"coreProperties") reader.skipCurrentElement();
+      continue;
+    }
+    const QString name = reader.name().toString();
+    const QString text = reader.readElementText();
+    if (name == u"title") core.title = text;
+    else if (name == u"creator") core.creator = text;
+    else if (name == u"language") core.language = text;
+  }
+  if (reader.hasError())
+    ADD_FAILURE() << "core.xml of " << docx.toStdString() << ": " << reader.errorString().toStdString();
+  return core;
+}
+
 QString PdfText(const QString& pdf) {
   return QString::fromUtf8(
       ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}));
@@ -108,10 +131,42 @@ QStringList PdfLines(const QString& pdf) {
 }
 
 int PdfPages(const QString& pdf) {
-  const QString info = QString::fromUtf8(ToolOutput(QStringLiteral("pdfinfo"), {pdf}));
-  const auto match = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
-                                        QRegularExpression::MultilineOption).match(info);
-  return match.hasMatch() ? match.captured(1).toInt() : -1;
+  bool ok = false;
+  const int pages = PdfInfo(pdf).value(QStringLiteral("Pages")).toInt(&ok);
+  return ok ? pages : -1;
+}
+
+QMap<QString, QString> PdfInfo(const QString& pdf) {
+  QMap<QString, QString> fields;
+  const QString info = QString::fromUtf8(
+      ToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf}));
+  for (const QString& line : info.split(u'\n')) {
+    const qsizetype colon = line.indexOf(u':');
+    if (colon > 0) fields.insert(line.left(colon), line.mid(colon + 1).trimmed());
+  }
+  return fields;
+}
+
+FilesInfo ReadFilesInfo(const QString& docx, const QString& pdf) {
+  const DocxCore core = DocxCoreProperties(docx);
+  const QMap<QString, QString> info = PdfInfo(pdf);
+  return {core.title,
+          core.creator,
+          core.language,
+          info.value(QStringLiteral("Title")),
+          info.value(QStringLiteral("Author")),
+          info.value(QStringLiteral("Tagged"))};
+}
+
+FilesInfo TaggedFilesInfo(const QString& title, const QString& author, const QString& language) {
+  return {title, author, language, title, author, QStringLiteral("yes")};
+}
+
+void PrintTo(const FilesInfo& info, std::ostream* out) {
+  *out << "docx title " << Quoted(info.docxTitle).toStdString() << ", creator "
+       << Quoted(info.docxCreator).toStdString() << ", language " << Quoted(info.docxLanguage).toStdString()
+       << "; pdf title " << Quoted(info.pdfTitle).toStdString() << ", author "
+       << Quoted(info.pdfAuthor).toStdString() << ", tagged " << Quoted(info.pdfTagged).toStdString();
 }
 
 }  // namespace testsupport

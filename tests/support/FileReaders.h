@@ -1,15 +1,18 @@
 #pragma once
 // The files the engine wrote, read back by readers of their own: a Word
-// document's paragraphs from its word/document.xml (unzip), a PDF's text and
-// pages (poppler's pdftotext and pdfinfo). A reader that fails fails the test
+// document's paragraphs from its word/document.xml and its own title, author
+// and language from docProps/core.xml (unzip), a PDF's text and what it says
+// of itself (poppler's pdftotext and pdfinfo). A reader that fails fails the test
 // and gives nothing.
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace testsupport {
@@ -34,9 +37,32 @@ std::vector<DocxParagraph> DocxParagraphs(const QString& docx);
 // The paragraphs' texts joined by "\n".
 QString DocxText(const QString& docx);
 
+// What a Word document's docProps/core.xml says of it.
+struct DocxCore {
+  QString title;     // dc:title
+  QString creator;   // dc:creator
+  QString language;  // dc:language
+};
+DocxCore DocxCoreProperties(const QString& docx);
+
 QString PdfText(const QString& pdf);
 // The PDF's text lines in order, each trimmed, blank ones left out.
 QStringList PdfLines(const QString& pdf);
 int PdfPages(const QString& pdf);
+// pdfinfo's fields by name ("Title", "Author", "Tagged", "Pages"), each value
+// trimmed; a field the PDF doesn't have is missing.
+QMap<QString, QString> PdfInfo(const QString& pdf);
+
+// What a Word document and a PDF of one letter say of themselves.
+struct FilesInfo {
+  QString docxTitle, docxCreator, docxLanguage;
+  QString pdfTitle, pdfAuthor, pdfTagged;  // "" where the PDF has no such field
+  friend bool operator==(const FilesInfo&, const FilesInfo&) = default;
+};
+FilesInfo ReadFilesInfo(const QString& docx, const QString& pdf);
+// What both files of a letter with this title and author say, in this
+// language, the PDF tagged.
+FilesInfo TaggedFilesInfo(const QString& title, const QString& author, const QString& language);
+void PrintTo(const FilesInfo& info, std::ostream* out);
 
 }  // namespace testsupport

@@ -210,6 +210,31 @@ QString ParagraphMarks(QString text) {
   return text;
 }
 
+class RecordingDocumentProperty : public wordauto::DocumentProperty, public InDocument {
+ public:
+  RecordingDocumentProperty(std::shared_ptr<WordRecord> record, std::shared_ptr<DocumentState> document,
+                            std::int32_t index)
+      : InDocument(std::move(record), QStringLiteral("DocumentProperty"), std::move(document)), index_(index) {}
+
+  OleVariant Value() override {
+    const QString call = CallText(QStringLiteral("Value"));
+    MustBeOpen(call);
+    const QString value = document_->properties[index_];
+    return Read(call, OleVariant(value), Quoted(value));
+  }
+  void SetValue(const OleVariant& value) override {
+    const QString call = CallText(QStringLiteral("Value = ") + Described(value));
+    MustBeOpen(call);
+    record_->Check(call);
+    if (!value.IsText()) record_->Fail(call, QStringLiteral("Type mismatch"));
+    record_->Log(call);
+    document_->properties[index_] = ParagraphMarks(value.ToText()).replace(u'\r', u' ');
+  }
+
+ private:
+  std::int32_t index_;
+};
+
 class RecordingRange : public wordauto::Range, public InDocument {
  public:
   RecordingRange(std::shared_ptr<WordRecord> record, std::shared_ptr<DocumentState> document,
@@ -344,6 +369,16 @@ class RecordingDocument : public wordauto::Document, public InDocument {
     auto range = std::make_shared<RecordingRange>(record_, document_, start, end);
     record_->Log(call + QStringLiteral(" -> ") + range->ObjectName());
     return range;
+  }
+  std::shared_ptr<wordauto::DocumentProperty> BuiltInDocumentProperties(const OleVariant& Index) override {
+    const QString call = CallText(QStringLiteral("BuiltInDocumentProperties(%1)").arg(Described(Index)));
+    MustBeOpen(call);
+    record_->Check(call);
+    if (!Index.IsInt() || (Index.ToInt() != wordauto::wdPropertyTitle && Index.ToInt() != wordauto::wdPropertyAuthor))
+      record_->Fail(call, QStringLiteral("This property is not offered"));
+    auto property = std::make_shared<RecordingDocumentProperty>(record_, document_, Index.ToInt());
+    record_->Log(call + QStringLiteral(" -> ") + property->ObjectName());
+    return property;
   }
   void SaveAs(const OleVariant& FileName, const OleVariant& FileFormat,
               const OleVariant& LockComments, const OleVariant& Password,

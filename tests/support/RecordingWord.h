@@ -10,6 +10,8 @@
 //   Range#1.Text = "Jane"
 //   Range#1.Font -> Font#1
 //   Font#1.Size = 12f
+//   Document#1.BuiltInDocumentProperties(1) -> DocumentProperty#1
+//   DocumentProperty#1.Value = "Cover letter"
 //   Document#1.SaveAs(FileName: "/tmp/a.docx")          (only the arguments given)
 //   Document#1.Close(0, Empty, Empty)
 //
@@ -29,7 +31,9 @@
 // a range collapsed at the document's end lies before the final mark.
 // Edits through one range do not move the other ranges of the document.
 // RangeSemantics.h holds the cases that the engine and the stand-in both
-// pass. Formatting is recorded but not kept per range.
+// pass. Formatting is recorded but not kept per range; the built-in
+// properties (wdPropertyTitle and wdPropertyAuthor only) are kept per
+// document, each as one line as the engine stores it.
 //
 // Any operation can be made to fail: FailAt(prefix) throws WordError (of the
 // kind asked for) from the n-th operation whose call text (the log line
@@ -59,6 +63,7 @@ struct DocumentState {
   QString text = QStringLiteral("\r");
   bool open = true;
   float fontSize = 12.0f;  // what Font.Size reads until a size is set
+  std::map<std::int32_t, QString> properties;  // by WdBuiltInProperty, once set
 };
 
 class WordRecord {

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -182,6 +184,11 @@ TEST_F(Engine, RefusesWhatItDoesNotOffer) {
       {"alignment 7", [&] { range->ParagraphFormat()->SetAlignment(7); }},
       {"font size 0", [&] { range->Font()->SetSize(0.0f); }},
       {"an empty font name", [&] { range->Font()->SetName(QString()); }},
+      {"a built-in property other than title and author (subject)",
+       [&] { document->BuiltInDocumentProperties(std::int32_t{2}); }},
+      {"a built-in property by its name", [&] { document->BuiltInDocumentProperties(QStringLiteral("Title")); }},
+      {"a number for a title",
+       [&] { document->BuiltInDocumentProperties(wordauto::wdPropertyTitle)->SetValue(std::int32_t{5}); }},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.what);
@@ -341,6 +348,60 @@ TEST_F(Engine, ALetterComposedThroughOneWorkingRangeComesOutRight) {
   EXPECT_EQ(Paragraphs(*document).join(u'\n'), expected.join(u'\n'));
   EXPECT_EQ(Visible(range->Text()),
             QStringLiteral("Sincerely,\\r(Signature)\\rJane Doe.\\rEnclosure Resume.\\r"));
+}
+
+// What both files say of themselves: the title and author set through the
+// built-in properties, each as one line of text, and the user's language as
+// it was when the document was added.
+TEST_F(Engine, BothFilesCarryTheTitleAndAuthorAndTheWordDocumentTheUsersLanguage) {
+  struct Case {
+    const char* what;
+    QLocale locale;
+    std::optional<QString> title, author;  // nullopt: not set
+    // Expected:
+    QString titleRead, authorRead;  // of the properties and in both files
+    QString language;               // what the Word document says
+  };
+  const QString acme = QStringLiteral("Cover letter for Acme Ltd");
+  const QString jane = QStringLiteral("Jane Doe");
+  const Case cases[] = {
+      {"both set, American English", QLocale(QLocale::English, QLocale::UnitedStates), acme, jane, acme, jane,
+       QStringLiteral("en-US")},
+      {"neither set, the C locale", QLocale::c(), std::nullopt, std::nullopt, {}, {}, QStringLiteral("en-US")},
+      {"German, with XML's own characters", QLocale(QLocale::German, QLocale::Germany),
+       QStringLiteral("Anschreiben für Müller & Söhne <GmbH>"), QStringLiteral("Zoë \"Z\" O'Brien"),
+       QStringLiteral("Anschreiben für Müller & Söhne <GmbH>"), QStringLiteral("Zoë \"Z\" O'Brien"),
+       QStringLiteral("de-DE")},
+      {"British English, a character beyond the BMP", QLocale(QLocale::English, QLocale::UnitedKingdom),
+       QString::fromUtf8("Cover letter \xf0\x9f\x93\x84"), std::nullopt, QString::fromUtf8("Cover letter \xf0\x9f\x93\x84"),
+       {}, QStringLiteral("en-GB")},
+      {"a script that language and country don't imply",
+       QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia), std::nullopt,
+       QStringLiteral("Jelena Petrović"), {}, QStringLiteral("Jelena Petrović"), QStringLiteral("sr-Latn-RS")},
+      {"line ends and control characters", QLocale(QLocale::English, QLocale::UnitedStates),
+       QStringLiteral("Acme\x01 Ltd\r\nGroup\rEast\nWest"), QStringLiteral("Jane\x0b\x1f Doe\tJr"),
+       QStringLiteral("Acme Ltd Group East West"), QStringLiteral("Jane Doe\tJr"), QStringLiteral("en-US")},
+  };
+  QTemporaryDir folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QLocale::setDefault(c.locale);
+    auto document = NewDocument();
+    QLocale::setDefault(QLocale::system());
+    document->Range()->SetText(QStringLiteral("Dear Sir or Madam,\r\nI apply."));
+    if (c.title) document->BuiltInDocumentProperties(wordauto::wdPropertyTitle)->SetValue(*c.title);
+    if (c.author) document->BuiltInDocumentProperties(wordauto::wdPropertyAuthor)->SetValue(*c.author);
+    EXPECT_EQ(document->BuiltInDocumentProperties(wordauto::wdPropertyTitle)->Value(), OleVariant(c.titleRead));
+    EXPECT_EQ(document->BuiltInDocumentProperties(wordauto::wdPropertyAuthor)->Value(), OleVariant(c.authorRead));
+    const QString docx = folder.filePath(QStringLiteral("letter.docx"));
+    const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
+    document->SaveAs(docx);
+    document->SaveAs(pdf, wordauto::wdFormatPDF);
+
+    EXPECT_EQ(testsupport::ReadFilesInfo(docx, pdf),
+              testsupport::TaggedFilesInfo(c.titleRead, c.authorRead, c.language));
+    EXPECT_EQ(testsupport::PdfLines(pdf), (QStringList{"Dear Sir or Madam,", "I apply."}));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "wordauto/libreoffice/Application.h"
 
 #include "wordauto/libreoffice/Document.h"
+#include "wordauto/libreoffice/DocumentProperties.h"
 #include "wordauto/libreoffice/Filters.h"
 #include "wordauto/libreoffice/WordArguments.h"
 
@@ -59,6 +60,8 @@ void ApplicationImpl::Quit(const OleVariant& SaveChanges, const OleVariant& Orig
 
 std::shared_ptr<wordauto::Document> DocumentsImpl::Add(const OleVariant& Template, const OleVariant& NewTemplate,
                                                        const OleVariant& DocumentType, const OleVariant& Visible) {
+  // The user's language, as the program has it, read on the caller's thread.
+  const css::lang::Locale language = WriterLanguage(QLocale());
   return session_->Call([&] {
     RequireOmitted({{"Template", &Template},
                     {"NewTemplate", &NewTemplate},
@@ -75,6 +78,16 @@ std::shared_ptr<wordauto::Document> DocumentsImpl::Add(const OleVariant& Templat
         loader->loadComponentFromURL("private:factory/swriter", "_blank", 0, properties);
     if (!component.is()) throw WordError(QStringLiteral("Documents.Add: the word processor made no document"));
     auto document = std::make_shared<DocumentImpl>(session_, component);
+    try {
+      SetDocumentLanguage(component, language);
+    } catch (...) {
+      // No document is left behind by an Add that failed.
+      try {
+        document->CloseNow();
+      } catch (...) {
+      }
+      throw;
+    }
     session_->OpenDocuments().push_back(document);
     return std::shared_ptr<wordauto::Document>(document);
   });

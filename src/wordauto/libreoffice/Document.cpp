@@ -1,6 +1,7 @@
 #include "wordauto/libreoffice/Document.h"
 
 #include "wordauto/libreoffice/Application.h"
+#include "wordauto/libreoffice/DocumentProperties.h"
 #include "wordauto/libreoffice/Filters.h"
 #include "wordauto/libreoffice/Range.h"
 #include "wordauto/libreoffice/WordArguments.h"
@@ -42,6 +43,10 @@ std::shared_ptr<wordauto::Range> DocumentImpl::Range(const OleVariant& Start, co
       throw WordError(QStringLiteral("Document.Range: Start %1 is after End %2").arg(start).arg(end));
     return std::shared_ptr<wordauto::Range>(std::make_shared<RangeImpl>(shared_from_this(), start, end));
   });
+}
+
+std::shared_ptr<wordauto::DocumentProperty> DocumentImpl::BuiltInDocumentProperties(const OleVariant& Index) {
+  return Call([&] { return BuiltInProperty(shared_from_this(), Index); });
 }
 
 void DocumentImpl::Select(int a, int b) {
@@ -135,9 +140,12 @@ void DocumentImpl::SaveAs(const OleVariant& FileName, const OleVariant& FileForm
       throw WordError(QStringLiteral("Document.SaveAs: the folder %1 does not exist").arg(file.absolutePath()));
     // A copy is written; the document stays as it was, attached to no file.
     const Reference<css::frame::XStorable> storable(component_, UNO_QUERY_THROW);
+    // A PDF gets the PDF filter's settings; the Word formats take none.
+    const bool pdf = filter == QLatin1String(kPdfFilter);
     const css::beans::PropertyValue values[] = {Property("FilterName", Any(ToOU(filter))),
-                                                Property("Overwrite", Any(true))};
-    const Sequence<css::beans::PropertyValue> properties(values, 2);
+                                                Property("Overwrite", Any(true)),
+                                                Property("FilterData", pdf ? Any(PdfFilterData()) : Any())};
+    const Sequence<css::beans::PropertyValue> properties(values, pdf ? 3 : 2);
     storable->storeToURL(ToOU(FileUrl(file.absoluteFilePath())), properties);
   }, Length());
 }

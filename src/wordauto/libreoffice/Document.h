@@ -31,6 +31,8 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   }
   std::shared_ptr<wordauto::Range> Range(const wordauto::OleVariant& Start,
                                          const wordauto::OleVariant& End) override;
+  std::shared_ptr<wordauto::DocumentProperty> BuiltInDocumentProperties(
+      const wordauto::OleVariant& Index) override;
   void SaveAs(const wordauto::OleVariant& FileName, const wordauto::OleVariant& FileFormat,
               const wordauto::OleVariant& LockComments, const wordauto::OleVariant& Password,
               const wordauto::OleVariant& AddToRecentFiles, const wordauto::OleVariant& WritePassword,
@@ -64,6 +66,7 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   // The paragraph that holds the position.
   css::uno::Reference<css::beans::XPropertySet> ParagraphAt(int position);
   css::uno::Reference<css::text::XText> Text() const { return text_; }
+  const css::uno::Reference<css::lang::XComponent>& Component() const { return component_; }
 
  private:
   // The cursor steps from the start to a position.

@@ -1,0 +1,84 @@
+#include "wordauto/libreoffice/DocumentProperties.h"
+
+#include "wordauto/libreoffice/Document.h"
+#include "wordauto/libreoffice/UnoRuntime.h"
+#include "wordauto/libreoffice/WriterText.h"
+
+#include <com/sun/star/document/XDocumentProperties.hpp>
+#include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
+
+namespace lo {
+
+namespace {
+
+using css::uno::Reference;
+using css::uno::UNO_QUERY_THROW;
+using wordauto::OleVariant;
+using wordauto::WordError;
+
+Reference<css::document::XDocumentProperties> PropertiesOf(const Reference<css::lang::XComponent>& document) {
+  const Reference<css::document::XDocumentPropertiesSupplier> supplier(document, UNO_QUERY_THROW);
+  return supplier->getDocumentProperties();
+}
+
+class DocumentPropertyImpl : public wordauto::DocumentProperty {
+ public:
+  DocumentPropertyImpl(std::shared_ptr<DocumentImpl> document, std::int32_t index)
+      : document_(std::move(document)), index_(index) {}
+
+  OleVariant Value() override {
+    return document_->Call([&] {
+      const Reference<css::document::XDocumentProperties> properties = PropertiesOf(document_->Component());
+      return OleVariant(ToQ(index_ == wordauto::wdPropertyTitle ? properties->getTitle() : properties->getAuthor()));
+    });
+  }
+
+  void SetValue(const OleVariant& value) override {
+    document_->Call([&] {
+      if (!value.IsText())
+        throw WordError(QStringLiteral("DocumentProperty.Value: %1 is no text").arg(value.Describe()));
+      // One line, of the characters that the document's text can hold.
+      const rtl::OUString text = ToOU(ParagraphMarks(value.ToText()).replace(u'\r', u' '));
+      const Reference<css::document::XDocumentProperties> properties = PropertiesOf(document_->Component());
+      if (index_ == wordauto::wdPropertyTitle) {
+        properties->setTitle(text);
+      } else {
+        properties->setAuthor(text);
+      }
+    });
+  }
+
+ private:
+  std::shared_ptr<DocumentImpl> document_;
+  std::int32_t index_;
+};
+
+}  // namespace
+
+std::shared_ptr<wordauto::DocumentProperty> BuiltInProperty(std::shared_ptr<DocumentImpl> document,
+                                                            const OleVariant& Index) {
+  if (!Index.IsInt() || (Index.ToInt() != wordauto::wdPropertyTitle && Index.ToInt() != wordauto::wdPropertyAuthor))
+    throw WordError(QStringLiteral("Document.BuiltInDocumentProperties: the property %1 is not offered; "
+                                   "wdPropertyTitle and wdPropertyAuthor are")
+                        .arg(Index.Describe()));
+  return std::make_shared<DocumentPropertyImpl>(std::move(document), Index.ToInt());
+}
+
+css::lang::Locale WriterLanguage(const QLocale& locale) {
+  if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
+    return css::lang::Locale("en", "US", "");
+  const QString language = QLocale::languageToCode(locale.language());
+  const QString country =
+      locale.territory() == QLocale::AnyTerritory ? QString() : QLocale::territoryToCode(locale.territory());
+  if (QLocale(locale.language(), locale.territory()).script() == locale.script())
+    return css::lang::Locale(ToOU(language), ToOU(country), rtl::OUString());
+  QString tag = language + u'-' + QLocale::scriptToCode(locale.script());
+  if (!country.isEmpty()) tag += u'-' + country;
+  return css::lang::Locale("qlt", ToOU(country), ToOU(tag));
+}
+
+void SetDocumentLanguage(const Reference<css::lang::XComponent>& document, const css::lang::Locale& language) {
+  PropertiesOf(document)->setLanguage(language);
+}
+
+}  // namespace lo

@@ -1,0 +1,37 @@
+#pragma once
+// What a document says of itself, as Writer's document properties hold it
+// and its export filters write it: Word's built-in title and author, and the
+// document's language.
+
+#include "wordauto/libreoffice/WordLayer.h"
+
+#include <QLocale>
+
+#include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+
+#include <memory>
+
+namespace lo {
+
+namespace css = com::sun::star;
+
+class DocumentImpl;
+
+// A built-in property of the document, by Word's index; throws WordError for
+// an index this layer does not offer.
+std::shared_ptr<wordauto::DocumentProperty> BuiltInProperty(std::shared_ptr<DocumentImpl> document,
+                                                            const wordauto::OleVariant& Index);
+
+// The locale as Writer's language: language and country by their codes;
+// with a script that the two don't imply, the whole tag, as Writer holds
+// such a language (language "qlt", the tag as variant). English (United
+// States) for the C locale.
+css::lang::Locale WriterLanguage(const QLocale& locale);
+
+// Gives the document the language, which its Word format writes as the
+// file's language.
+void SetDocumentLanguage(const css::uno::Reference<css::lang::XComponent>& document,
+                         const css::lang::Locale& language);
+
+}  // namespace lo
