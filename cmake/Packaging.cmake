@@ -22,4 +22,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${LO_PROGRAM_DIR}")
 # The word processor, and the fonts the window and the letter are set in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libreoffice-writer | libreoffice-writer-nogui, fonts-wine, fonts-liberation2")
+# The spell checker's dictionaries: English unless one is there already.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hunspell-en-us | hunspell-dictionary")
 include(CPack)

@@ -147,8 +147,8 @@ class Application {
   // The word processor's own spell checker. MainDictionary names the
   // language, a BCP 47 tag ("en-US", "de"); omitted, US English. When there is
   // no dictionary for that language, English is checked if there is one (US
-  // first); with neither the call throws WordError. IgnoreUppercase true: a
-  // word all in capitals counts as correct. CustomDictionary is not offered.
+  // first); with neither the call throws WordError. Words in capitals are
+  // checked too. CustomDictionary and IgnoreUppercase are not offered.
   //
   // Whether Word is spelt correctly.
   virtual bool CheckSpelling(const QString& Word, const OleVariant& CustomDictionary = EmptyParam,

@@ -61,58 +61,53 @@ void ApplicationImpl::Quit(const OleVariant& SaveChanges, const OleVariant& Orig
 
 namespace {
 
-// What a spelling call needs: the engine's checker, made at the first one,
-// and the dictionary of the language asked for. On the engine thread.
+// The engine's checker, made at its first spelling call, and the dictionary
+// of the language asked for. On the engine thread.
 struct SpellingArguments {
   Spelling* checker;
   css::lang::Locale dictionary;
-  bool ignoreUppercase;
 };
 
 SpellingArguments ReadSpellingArguments(Session& session, const char* operation,
                                         const OleVariant& CustomDictionary, const OleVariant& IgnoreUppercase,
                                         const OleVariant& MainDictionary) {
-  RequireOmitted({{"CustomDictionary", &CustomDictionary}}, operation);
-  if (!(IgnoreUppercase.IsEmpty() || IgnoreUppercase.IsBool()))
-    throw WordError(QStringLiteral("%1: IgnoreUppercase must be true or false, not %2")
-                        .arg(QLatin1String(operation), IgnoreUppercase.Describe()));
+  RequireOmitted({{"CustomDictionary", &CustomDictionary}, {"IgnoreUppercase", &IgnoreUppercase}}, operation);
   if (!(MainDictionary.IsEmpty() || MainDictionary.IsText()))
     throw WordError(QStringLiteral("%1: MainDictionary must name a language, not %2")
                         .arg(QLatin1String(operation), MainDictionary.Describe()));
   if (!session.spelling) session.spelling = std::make_shared<Spelling>(session.Context());
   return {session.spelling.get(),
-          session.spelling->Dictionary(MainDictionary.IsEmpty() ? QString() : MainDictionary.ToText()),
-          IgnoreUppercase.IsBool() && IgnoreUppercase.ToBool()};
+          session.spelling->Dictionary(MainDictionary.IsEmpty() ? QString() : MainDictionary.ToText())};
 }
 
 }  // namespace
 
 bool ApplicationImpl::CheckSpelling(const QString& Word, const OleVariant& CustomDictionary,
                                     const OleVariant& IgnoreUppercase, const OleVariant& MainDictionary) {
-  return session_->SpellingCall([&] {
+  return session_->SpellingCall(Session::SpellingBound::Check, [&] {
     const SpellingArguments a = ReadSpellingArguments(*session_, "Application.CheckSpelling", CustomDictionary,
                                                       IgnoreUppercase, MainDictionary);
-    return a.checker->IsValid(Word, a.dictionary, a.ignoreUppercase);
+    return a.checker->IsValid(Word, a.dictionary);
   });
 }
 
 QStringList ApplicationImpl::GetSpellingSuggestions(const QString& Word, const OleVariant& CustomDictionary,
                                                     const OleVariant& IgnoreUppercase,
                                                     const OleVariant& MainDictionary) {
-  return session_->SpellingCall([&] {
+  return session_->SpellingCall(Session::SpellingBound::Suggestions, [&] {
     const SpellingArguments a = ReadSpellingArguments(*session_, "Application.GetSpellingSuggestions",
                                                       CustomDictionary, IgnoreUppercase, MainDictionary);
-    return a.checker->Suggestions(Word, a.dictionary, a.ignoreUppercase);
+    return a.checker->Suggestions(Word, a.dictionary);
   });
 }
 
 std::vector<bool> ApplicationImpl::CheckSpellingOfWords(const QStringList& Words, const OleVariant& MainDictionary) {
-  return session_->SpellingCall([&] {
+  return session_->SpellingCall(Session::SpellingBound::Check, [&] {
     const SpellingArguments a = ReadSpellingArguments(*session_, "Application.CheckSpellingOfWords", EmptyParam,
                                                       EmptyParam, MainDictionary);
     std::vector<bool> valid;
     valid.reserve(Words.size());
-    for (const QString& word : Words) valid.push_back(a.checker->IsValid(word, a.dictionary, a.ignoreUppercase));
+    for (const QString& word : Words) valid.push_back(a.checker->IsValid(word, a.dictionary));
     return valid;
   });
 }

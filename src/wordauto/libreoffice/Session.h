@@ -57,10 +57,13 @@ class Session {
     return CallWithin(base <= 0 ? 0 : base + static_cast<int>(std::min<qsizetype>(units / 8192, 3600)) * 1000,
                       std::forward<F>(f));
   }
-  // Runs one operation as Call does, within the bound of a spelling call.
+  // Runs one operation as Call does, within the bound of a spelling check
+  // or of the suggestions for a word.
+  enum class SpellingBound { Check, Suggestions };
   template <typename F>
-  auto SpellingCall(F&& f) -> decltype(f()) {
-    return CallWithin(bounds_.spellingMs, std::forward<F>(f));
+  auto SpellingCall(SpellingBound kind, F&& f) -> decltype(f()) {
+    return CallWithin(kind == SpellingBound::Check ? bounds_.spellingMs : bounds_.suggestionsMs,
+                      std::forward<F>(f));
   }
 
   // Runs one operation as Call does, within `boundMs` milliseconds (0:

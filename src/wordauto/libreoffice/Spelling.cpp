@@ -18,12 +18,6 @@ namespace {
 
 bool Same(const rtl::OUString& a, const rtl::OUString& b) { return a.equalsIgnoreAsciiCase(b); }
 
-Sequence<css::beans::PropertyValue> CheckProperties(bool ignoreUppercase) {
-  const css::beans::PropertyValue values[] = {
-      Property("IsSpellUpperCase", css::uno::Any(!ignoreUppercase))};
-  return Sequence<css::beans::PropertyValue>(values, 1);
-}
-
 }  // namespace
 
 Locale LocaleOfTag(const QString& tag) {
@@ -80,13 +74,12 @@ Locale Spelling::Dictionary(const QString& tag) {
   return locale;
 }
 
-bool Spelling::IsValid(const QString& word, const Locale& locale, bool ignoreUppercase) {
-  return checker_->isValid(ToOU(word), locale, CheckProperties(ignoreUppercase));
+bool Spelling::IsValid(const QString& word, const Locale& locale) {
+  return checker_->isValid(ToOU(word), locale, {});
 }
 
-QStringList Spelling::Suggestions(const QString& word, const Locale& locale, bool ignoreUppercase) {
-  const Reference<css::linguistic2::XSpellAlternatives> alternatives =
-      checker_->spell(ToOU(word), locale, CheckProperties(ignoreUppercase));
+QStringList Spelling::Suggestions(const QString& word, const Locale& locale) {
+  const Reference<css::linguistic2::XSpellAlternatives> alternatives = checker_->spell(ToOU(word), locale, {});
   QStringList suggestions;
   if (!alternatives.is()) return suggestions;
   for (const rtl::OUString& alternative : alternatives->getAlternatives()) suggestions << ToQ(alternative);

@@ -40,8 +40,9 @@ class Spelling {
   // empty: US English); throws WordError when there is none for it, nor for
   // English.
   css::lang::Locale Dictionary(const QString& tag);
-  bool IsValid(const QString& word, const css::lang::Locale& locale, bool ignoreUppercase);
-  QStringList Suggestions(const QString& word, const css::lang::Locale& locale, bool ignoreUppercase);
+  // With the engine's own settings: words in capitals are checked too.
+  bool IsValid(const QString& word, const css::lang::Locale& locale);
+  QStringList Suggestions(const QString& word, const css::lang::Locale& locale);
 
  private:
   css::uno::Reference<css::linguistic2::XSpellChecker> checker_;
