@@ -23,7 +23,10 @@
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/linguistic2/LinguServiceManager.hpp>
+#include <com/sun/star/linguistic2/XSpellChecker.hpp>
 #include <com/sun/star/style/LineSpacing.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
@@ -97,6 +100,7 @@ struct DirectEngine::Impl {
   Reference<uno::XComponentContext> context;
   Reference<frame::XDesktop2> desktop;
   std::vector<std::pair<QString, double>> steps;
+  Reference<linguistic2::XSpellChecker> speller;
 
   // As the program's module launches its engine.
   void Launch() {
@@ -162,6 +166,25 @@ double DirectEngine::Start(double timeoutSeconds) {
 }
 
 const std::vector<std::pair<QString, double>>& DirectEngine::LastSteps() const { return impl_->steps; }
+
+double DirectEngine::CheckWords(const QStringList& words, int* misspelt) {
+  auto& d = *impl_;
+  QElapsedTimer clock;
+  clock.start();
+  int unknown = 0;
+  try {
+    if (!d.speller.is()) d.speller = linguistic2::LinguServiceManager::create(d.context)->getSpellChecker();
+    const lang::Locale us(OUString("en"), OUString("US"), OUString());
+    const Sequence<beans::PropertyValue> none;
+    for (const QString& word : words)
+      if (!d.speller->isValid(ToOU(word), us, none)) ++unknown;
+  } catch (const uno::Exception& e) {
+    Wrap("direct spelling", e);
+  }
+  const double seconds = clock.nsecsElapsed() / 1e9;
+  if (misspelt) *misspelt = unknown;
+  return seconds;
+}
 
 int DirectEngine::Restarts() const { return impl_->restarts; }
 pid_t DirectEngine::Pid() const { return impl_->process.Pid(); }
@@ -310,6 +333,7 @@ void DirectEngine::Terminate(bool removeProfile) {
   } catch (const uno::Exception&) {
     // The bridge goes down with the engine.
   }
+  d.speller.clear();
   d.desktop.clear();
   d.context.clear();
   d.process.WaitFor(10000);

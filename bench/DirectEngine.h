@@ -70,6 +70,12 @@ class DirectEngine {
   // Reads a stored letter back: its paragraphs and their settings.
   LetterContent ReadLetter(const QString& path);
 
+  // The least work for checking words: the engine's spell checker (from its
+  // linguistic service, made at the first call) asked whether each is valid
+  // in US English, one call a word. Returns the seconds, the checker's making
+  // included; `misspelt` (when given) gets how many it did not know.
+  double CheckWords(const QStringList& words, int* misspelt = nullptr);
+
   // Ends the engine (XDesktop::terminate, then waits for the process) and
   // removes its profile (else the profile goes with this object).
   void Terminate(bool removeProfile = true);

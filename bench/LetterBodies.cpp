@@ -33,6 +33,28 @@ QString OrdinaryMemo() {
   return paragraphs.join(QStringLiteral("\r\n"));
 }
 
+QString WrittenMemo() {
+  return QStringLiteral(
+      "Dear Ms Reed,\r\n"
+      "I am writing to apply for the position of Senior Software Engineer that your company advertised "
+      "on its website last week. With more than eight years of experience in designing, building and "
+      "testing desktop applications, I believe I would be a valuable addition to your development team, "
+      "and I would welcome the chance to contribute to the products your customers rely on.\r\n"
+      "In my current role at Northwind Systems I lead a small group of developers who maintain a "
+      "document processing suite used by several thousand offices. Over the past two years we have "
+      "reduced the number of reported defects by almost half, mostly by introducing automated tests, "
+      "careful code reviews and a release process that catches problems early. I have also mentored "
+      "junior colleagues, planned our work with the product managers, and recieved praise from clients "
+      "for the reliabilty of the software we delivered on schedule.\r\n"
+      "What attracts me to your company is its reputation for quality and its focus on tools that make "
+      "ordinary work easier. I enjoy solving difficult problems, explaining technical decisions in plain "
+      "language, and working closely with people whose skills differ from my own. I am confident that "
+      "my experiance with user interfaces, performance tuning and cross-platform builds would help your "
+      "team meet its goals.\r\n"
+      "Thank you for considering my application. I would be glad to discuss how I could support your "
+      "plans, and I look foward to hearing from you at your convenience.");
+}
+
 QString SizedMemo(int chars) {
   QStringList paragraphs;
   int total = 0;

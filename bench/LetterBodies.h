@@ -11,6 +11,11 @@ QString Words(int count, int seed);
 // An ordinary letter: four paragraphs, about 250 words in all.
 QString OrdinaryMemo();
 
+// An ordinary letter as people write it, about 250 words in four
+// paragraphs, with the vocabulary of one and a few typing errors: what the
+// spell checker is timed on.
+QString WrittenMemo();
+
 // A body of about `chars` characters in paragraphs of about 600.
 QString SizedMemo(int chars);
 

@@ -41,10 +41,11 @@ Options ParseOptions(const QCoreApplication& application) {
   QCommandLineOption startupsOpt("startups", "Start-ups of each kind, default 3.", "n");
   QCommandLineOption peersOpt("peers", "Command-line conversions, default 3.", "n");
   QCommandLineOption growthOpt("growth-reps", "Passes per growth size, default 3.", "n");
+  QCommandLineOption spellingOpt("spelling-reps", "Rounds of the spelling figures, default 30 (0: none).", "n");
   QCommandLineOption sizesOpt("sizes", "Body sizes, default 1K,100K,1M.", "list");
   QCommandLineOption linesOpt("lines", "Line counts, default 10,1000,10000.", "list");
-  QCommandLineOption quickOpt("quick", "A short run: 5 passes, 20 memory passes, 1 of everything else, "
-                                       "sizes 1K,100K, lines 10,1000.");
+  QCommandLineOption quickOpt("quick", "A short run: 5 passes, 20 memory passes, 5 spelling rounds, 1 of "
+                                       "everything else, sizes 1K,100K, lines 10,1000.");
   QCommandLineOption outOpt("output", "JSON file, default bench-results.json in the build folder.", "path");
   QCommandLineOption holdOpt("hold", "Before the growth cases, print the engine's pid and wait this many "
                                      "seconds (to attach a profiler).", "s");
@@ -55,13 +56,13 @@ Options ParseOptions(const QCoreApplication& application) {
       "kind");
   QCommandLineOption studyOpt("startup-study", "Compare start options of a bare engine instead.");
   QCommandLineOption studyRepsOpt("study-reps", "Starts per start-up variant, default 3.", "n");
-  parser.addOptions({passesOpt, memoryOpt, startupsOpt, peersOpt, growthOpt, sizesOpt, linesOpt,
+  parser.addOptions({passesOpt, memoryOpt, startupsOpt, peersOpt, growthOpt, spellingOpt, sizesOpt, linesOpt,
                      quickOpt, outOpt, studyOpt, studyRepsOpt, holdOpt, directProfileOpt});
   parser.process(application);
 
   Options o;
   if (parser.isSet(quickOpt)) {
-    o.passes = 5, o.memoryPasses = 20, o.startups = 1, o.peers = 1, o.growthReps = 1;
+    o.passes = 5, o.memoryPasses = 20, o.startups = 1, o.peers = 1, o.growthReps = 1, o.spellingReps = 5;
     o.sizes = {1024, 100 * 1024};
     o.lines = {10, 1000};
   }
@@ -77,6 +78,7 @@ Options ParseOptions(const QCoreApplication& application) {
   number(startupsOpt, o.startups, 0);
   number(peersOpt, o.peers, 0);
   number(growthOpt, o.growthReps, 0);
+  number(spellingOpt, o.spellingReps, 0);
   number(studyRepsOpt, o.studyReps, 1);
   number(holdOpt, o.holdSeconds, 0);
   // Both lists take K and M suffixes: "1K,100K,1M" bytes, "10,1K,10K" lines.

@@ -15,6 +15,7 @@ struct Options {
   int startups = 3;
   int peers = 3;
   int growthReps = 3;
+  int spellingReps = 30;  // 0: no spelling figures
   std::vector<int> sizes{1024, 100 * 1024, 1024 * 1024};
   std::vector<int> lines{10, 1000, 10000};
   QString output;

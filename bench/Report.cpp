@@ -118,6 +118,79 @@ void GrowthTable(const Results& r, QStringList& table) {
                  exponentText.join("; ");
 }
 
+// The spelling figures' ratios to the direct checker, and their goals.
+struct SpellingRatios {
+  double coldMs, warmMs, coldOverDirect, warmOverCall, newWordOverCall;
+};
+
+SpellingRatios SpellingRatiosOf(const SpellingFigures& f) {
+  const double cold = Summarise(f.cold.seconds).median, warm = Summarise(f.warm.seconds).median,
+               call = Summarise(f.directCall.seconds).median;
+  return {cold * 1e3, warm * 1e3, cold / Summarise(f.coldDirect.seconds).median, warm / call,
+          Summarise(f.newWord.seconds).median / call};
+}
+
+constexpr double kColdGoalMs = 100, kWarmGoalMs = 2;
+
+void SpellingTable(const SpellingFigures& f, QStringList& table) {
+  if (f.cold.seconds.empty()) return;
+  table << QString()
+        << QStringLiteral("%1 %2 %3 %4 %5").arg("spelling (ms)", -40).arg("median", 10).arg("min", 10)
+               .arg("max", 10).arg("n", 4);
+  for (const Figure* figure : {&f.firstOurs, &f.firstDirect, &f.cold, &f.coldDirect, &f.warm, &f.newWord,
+                               &f.directCall}) {
+    const Stats s = Summarise(figure->seconds);
+    table << QStringLiteral("%1 %2 %3 %4 %5")
+                 .arg(figure->label, -40)
+                 .arg(QString::number(s.median * 1e3, 'f', 3), 10)
+                 .arg(QString::number(s.min * 1e3, 'f', 3), 10)
+                 .arg(QString::number(s.max * 1e3, 'f', 3), 10)
+                 .arg(s.n, 4);
+  }
+  const SpellingRatios r = SpellingRatiosOf(f);
+  table << QStringLiteral("the letter: %1 words, %2 asked about, %3 marked (the direct checker: %4 unknown)")
+               .arg(f.words)
+               .arg(f.distinct)
+               .arg(f.marked)
+               .arg(f.directMisspelt)
+        << QStringLiteral("%1 %2  goal < %3 ms  %4")
+               .arg("spelling_cold_ms", -28)
+               .arg(r.coldMs, 8, 'f', 2)
+               .arg(kColdGoalMs)
+               .arg(r.coldMs < kColdGoalMs ? "met" : "MISSED")
+        << QStringLiteral("%1 %2  goal < %3 ms  %4")
+               .arg("spelling_warm_ms", -28)
+               .arg(r.warmMs, 8, 'f', 3)
+               .arg(kWarmGoalMs)
+               .arg(r.warmMs < kWarmGoalMs ? "met" : "MISSED")
+        << QStringLiteral("%1 %2  (cold letter / direct check of its words)")
+               .arg("cold_over_direct", -28)
+               .arg(r.coldOverDirect, 8, 'f', 2)
+        << QStringLiteral("%1 %2  (warm re-mark / one direct check)")
+               .arg("warm_over_direct_call", -28)
+               .arg(r.warmOverCall, 8, 'f', 2)
+        << QStringLiteral("%1 %2  (new word checked / one direct check)")
+               .arg("new_word_over_direct_call", -28)
+               .arg(r.newWordOverCall, 8, 'f', 2);
+}
+
+QJsonObject SpellingJson(const SpellingFigures& f) {
+  QJsonObject json;
+  for (const Figure* figure : {&f.firstOurs, &f.firstDirect, &f.cold, &f.coldDirect, &f.warm, &f.newWord,
+                               &f.directCall})
+    json[figure->key] = ToJson(*figure);
+  const SpellingRatios r = SpellingRatiosOf(f);
+  json["cold_ms"] = r.coldMs;
+  json["warm_ms"] = r.warmMs;
+  json["cold_over_direct"] = r.coldOverDirect;
+  json["warm_over_direct_call"] = r.warmOverCall;
+  json["new_word_over_direct_call"] = r.newWordOverCall;
+  json["goals"] = QJsonObject{{"cold_ms", "< 100"}, {"warm_ms", "< 2"}};
+  json["letter"] = QJsonObject{{"words", f.words}, {"asked", f.distinct}, {"marked", f.marked},
+                               {"direct_unknown", f.directMisspelt}};
+  return json;
+}
+
 void BreakdownTable(const Breakdown& breakdown, QStringList& table) {
   const int passes = breakdown.passes;
   double inWord = 0;
@@ -162,6 +235,7 @@ QJsonObject StepsJson(const Steps& steps, int letters = 1) {
 QStringList Table(const Results& results) {
   QStringList table;
   FiguresTable(results, table);
+  SpellingTable(results.spelling, table);
   GrowthTable(results, table);
   BreakdownTable(results.breakdown, table);
   MemoryTable(results.memory, table);
@@ -208,6 +282,7 @@ QJsonObject Json(const Results& r) {
                               {"limit_engine_cpu_s", c.limitCpu}});
   }
   json["growth"] = growth;
+  if (!r.spelling.cold.seconds.empty()) json["spelling"] = SpellingJson(r.spelling);
   QJsonObject exponents;
   for (const Exponent& e : Exponents(r.growth)) exponents[e.kind] = QJsonObject{{"pass", e.pass}, {"limit", e.limit}};
   json["growth_exponent"] = exponents;

@@ -2,6 +2,7 @@
 // The report of a run: the table on stdout and every figure in the JSON file.
 
 #include "Scenarios.h"
+#include "SpellingScenario.h"
 
 #include <QJsonObject>
 #include <QStringList>
@@ -16,6 +17,7 @@ struct Results {
   Breakdown breakdown;
   MemoryFigures memory;
   std::vector<GrowthCase> growth;
+  SpellingFigures spelling;
   bool preparedProfile = false;  // of the benchmark's own engines
   // The ordinary letter.
   qsizetype memoChars = 0;

@@ -8,7 +8,9 @@
 //   - the word-processor start-up against a bare engine started by hand;
 //   - pass time against the size of the letter body;
 //   - resident memory of this process and of its engine after 1 and after
-//     many passes.
+//     many passes;
+//   - spelling in the editor (a letter marked cold, a paragraph re-marked
+//     warm) against direct calls of the engine's spell checker.
 //
 // The options (Options.h) pick what runs, the scenarios (Scenarios.h)
 // measure, the report (Report.h) prints the table and writes the JSON; the
@@ -20,9 +22,10 @@
 #include "Profiles.h"
 #include "Report.h"
 #include "Scenarios.h"
+#include "SpellingScenario.h"
 #include "StartupStudy.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -89,6 +92,7 @@ bench::Results RunScenarios(const bench::Options& o) {
   r.breakdown = bench::PerOperation(r.passes, o.passes);
   r.memory = bench::MeasureMemory(session, o.memoryPasses);
   r.growth = bench::MeasureGrowth(session, o);
+  if (o.spellingReps > 0) r.spelling = bench::MeasureSpelling(session, profile, o.spellingReps);
   bench::EndSession(session);
 
   // The peer, last: it is slow.
@@ -105,7 +109,10 @@ bench::Results RunScenarios(const bench::Options& o) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QCoreApplication application(argc, argv);
+  // The spelling figures time the window's editor, which needs a screen:
+  // an offscreen one unless told otherwise.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("scrivona-bench"));
 
   bench::Options options;

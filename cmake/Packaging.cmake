@@ -48,8 +48,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libreoffice-writer | libreoffice-writer-nogui, fonts-liberation2")
 # What the program is better with but runs without, one entry each:
 # Wine's Tahoma, the window's font (a wider sans-serif stands in); Qt's own
-# texts (the save dialog's, the boxes' buttons) in the user's language.
-set(SCRIVONA_DEB_RECOMMENDS fonts-wine qt6-translations-l10n)
+# texts (the save dialog's, the boxes' buttons) in the user's language; the
+# spell checker's dictionaries (English, unless one is there already).
+set(SCRIVONA_DEB_RECOMMENDS fonts-wine qt6-translations-l10n "hunspell-en-us | hunspell-dictionary")
 list(JOIN SCRIVONA_DEB_RECOMMENDS ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 # No maintainer scripts: the only ones CPack would add are ldconfig's, for
 # libraries right in /usr/lib or one folder below it, and the module is in

@@ -4,6 +4,7 @@
 #include "app/Controls.h"
 #include "app/Dialogs.h"
 #include "letter/LetterDate.h"
+#include "app/SpellingHighlighter.h"
 #include "letter/WordInstance.h"
 #include "ui_MainWindow.h"
 
@@ -111,6 +112,7 @@ TFMain::TFMain(Services services, QWidget* parent)
   connect(ui->chPDF, &QCheckBox::clicked, this, &TFMain::chWordClick);
   connect(ui->pPDF, &FocusPanel::entered, this, &TFMain::pPDFEnter);
   connect(ui->lLink, &QLabel::linkActivated, this, &TFMain::lLinkLinkClick);
+  new SpellingHighlighter(ui->Memo, [this]() -> wordauto::TWordApplication& { return WordApplication(); });
   typeAhead_ = new TypeAheadGuard(services_.clock, this);
   for (QWidget* button : {ui->bCreateNew, ui->bEdit, ui->bQuit}) typeAhead_->Guard(button);
 

@@ -33,9 +33,11 @@
 #include "wordauto/WordError.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace wordauto {
 
@@ -162,6 +164,27 @@ class Application {
   virtual void Quit(const OleVariant& SaveChanges = EmptyParam,
                     const OleVariant& OriginalFormat = EmptyParam,
                     const OleVariant& RouteDocument = EmptyParam) = 0;
+
+  // The word processor's own spell checker. MainDictionary names the
+  // language, a BCP 47 tag ("en-US", "de"); omitted, US English. When there is
+  // no dictionary for that language, English is checked if there is one (US
+  // first); with neither the call throws WordError. Words in capitals are
+  // checked too. CustomDictionary and IgnoreUppercase are not offered.
+  //
+  // Whether Word is spelt correctly.
+  virtual bool CheckSpelling(const QString& Word, const OleVariant& CustomDictionary = EmptyParam,
+                             const OleVariant& IgnoreUppercase = EmptyParam,
+                             const OleVariant& MainDictionary = EmptyParam) = 0;
+  // What the checker offers instead of Word, best first; nothing for a word
+  // spelt correctly.
+  virtual QStringList GetSpellingSuggestions(const QString& Word,
+                                             const OleVariant& CustomDictionary = EmptyParam,
+                                             const OleVariant& IgnoreUppercase = EmptyParam,
+                                             const OleVariant& MainDictionary = EmptyParam) = 0;
+  // Not Word's: CheckSpelling of each of Words, in order, in one call into
+  // the word processor.
+  virtual std::vector<bool> CheckSpellingOfWords(const QStringList& Words,
+                                                 const OleVariant& MainDictionary = EmptyParam) = 0;
 };
 
 }  // namespace wordauto

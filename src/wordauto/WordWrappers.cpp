@@ -38,6 +38,19 @@ void TWordApplication::Quit(const OleVariant& SaveChanges, const OleVariant& Ori
   Connection().Quit(SaveChanges, OriginalFormat, RouteDocument);
 }
 
+bool TWordApplication::CheckSpelling(const QString& Word, const OleVariant& CustomDictionary,
+                                     const OleVariant& IgnoreUppercase, const OleVariant& MainDictionary) {
+  return Connection().CheckSpelling(Word, CustomDictionary, IgnoreUppercase, MainDictionary);
+}
+QStringList TWordApplication::GetSpellingSuggestions(const QString& Word, const OleVariant& CustomDictionary,
+                                                     const OleVariant& IgnoreUppercase,
+                                                     const OleVariant& MainDictionary) {
+  return Connection().GetSpellingSuggestions(Word, CustomDictionary, IgnoreUppercase, MainDictionary);
+}
+std::vector<bool> TWordApplication::CheckSpellingOfWords(const QStringList& Words, const OleVariant& MainDictionary) {
+  return Connection().CheckSpellingOfWords(Words, MainDictionary);
+}
+
 void TWordDocument::ConnectTo(std::shared_ptr<Document> document) {
   if (!document) throw WordError(QStringLiteral("There is no document to connect to"));
   document_ = std::move(document);

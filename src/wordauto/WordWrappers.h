@@ -41,6 +41,13 @@ class TWordApplication {
   void Quit(const OleVariant& SaveChanges = EmptyParam,
             const OleVariant& OriginalFormat = EmptyParam,
             const OleVariant& RouteDocument = EmptyParam);
+  bool CheckSpelling(const QString& Word, const OleVariant& CustomDictionary = EmptyParam,
+                     const OleVariant& IgnoreUppercase = EmptyParam,
+                     const OleVariant& MainDictionary = EmptyParam);
+  QStringList GetSpellingSuggestions(const QString& Word, const OleVariant& CustomDictionary = EmptyParam,
+                                     const OleVariant& IgnoreUppercase = EmptyParam,
+                                     const OleVariant& MainDictionary = EmptyParam);
+  std::vector<bool> CheckSpellingOfWords(const QStringList& Words, const OleVariant& MainDictionary = EmptyParam);
 
  private:
   Application& Connection();

@@ -472,6 +472,13 @@ class RecordingDocuments : public wordauto::Documents, public Recording {
   std::shared_ptr<Instance> instance_;
 };
 
+// Texts as the log writes a list of them: ["a", "b"].
+QString QuotedList(const QStringList& texts) {
+  QStringList quoted;
+  for (const QString& text : texts) quoted << Quoted(text);
+  return u'[' + quoted.join(QStringLiteral(", ")) + u']';
+}
+
 class RecordingApplication : public wordauto::Application, public Recording {
  public:
   explicit RecordingApplication(std::shared_ptr<WordRecord> record)
@@ -510,8 +517,40 @@ class RecordingApplication : public wordauto::Application, public Recording {
     for (const auto& document : instance_->documents) document.first->open = false;
     instance_->documents.clear();
   }
+  bool CheckSpelling(const QString& Word, const OleVariant& CustomDictionary, const OleVariant& IgnoreUppercase,
+                     const OleVariant& MainDictionary) override {
+    const bool valid = !record_->misspelt.count(Word);
+    return Read(SpellingCall(QStringLiteral("CheckSpelling"), Word, CustomDictionary, IgnoreUppercase, MainDictionary),
+                valid, valid ? QStringLiteral("true") : QStringLiteral("false"));
+  }
+  QStringList GetSpellingSuggestions(const QString& Word, const OleVariant& CustomDictionary,
+                                     const OleVariant& IgnoreUppercase, const OleVariant& MainDictionary) override {
+    const auto found = record_->misspelt.find(Word);
+    const QStringList suggestions = found == record_->misspelt.end() ? QStringList() : found->second;
+    return Read(SpellingCall(QStringLiteral("GetSpellingSuggestions"), Word, CustomDictionary, IgnoreUppercase,
+                             MainDictionary),
+                suggestions, QuotedList(suggestions));
+  }
+  std::vector<bool> CheckSpellingOfWords(const QStringList& Words, const OleVariant& MainDictionary) override {
+    std::vector<bool> valid;
+    QStringList shown;
+    for (const QString& word : Words) {
+      valid.push_back(!record_->misspelt.count(word));
+      shown << (valid.back() ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+    return Read(CallText(QStringLiteral("CheckSpellingOfWords(%1, %2)")
+                             .arg(QuotedList(Words), Described(MainDictionary))),
+                valid, u'[' + shown.join(QStringLiteral(", ")) + u']');
+  }
 
  private:
+  QString SpellingCall(const QString& operation, const QString& word, const OleVariant& customDictionary,
+                       const OleVariant& ignoreUppercase, const OleVariant& mainDictionary) const {
+    return CallText(QStringLiteral("%1(%2, %3, %4, %5)")
+                        .arg(operation, Quoted(word), Described(customDictionary), Described(ignoreUppercase),
+                             Described(mainDictionary)));
+  }
+
   std::shared_ptr<Instance> instance_;
 };
 

@@ -14,6 +14,7 @@
 //   DocumentProperty#1.Value = "Cover letter"
 //   Document#1.SaveAs(FileName: "/tmp/a.docx")          (only the arguments given)
 //   Document#1.Close(0, Empty, Empty)
+//   Application.CheckSpellingOfWords(["Dear", "Sri"], "en-US") -> [true, false]
 //
 // Objects are numbered per kind in the order they are made. Texts are quoted
 // with CR, LF, tab, backslash and quote escaped (\r \n \t \\ \"), so a raw
@@ -79,6 +80,9 @@ class WordRecord {
   bool writeFiles = false;
   // When true, each object's release is logged as "Range#1 released".
   bool logReleases = false;
+  // The stand-in's spell checker: the words it takes as misspelt, each with
+  // what it suggests instead; every other word is spelt correctly.
+  std::map<QString, QStringList> misspelt;
 
   // The occurrence-th call (counted from now) whose call text starts with
   // `prefix` throws WordError. One rule at a time; a new one replaces it.

@@ -3,6 +3,7 @@
 #include "wordauto/libreoffice/Document.h"
 #include "wordauto/libreoffice/DocumentProperties.h"
 #include "wordauto/libreoffice/Filters.h"
+#include "wordauto/libreoffice/Spelling.h"
 #include "wordauto/libreoffice/WordArguments.h"
 
 #include <com/sun/star/container/XNameAccess.hpp>
@@ -16,6 +17,7 @@ using css::uno::Any;
 using css::uno::Reference;
 using css::uno::Sequence;
 using css::uno::UNO_QUERY_THROW;
+using wordauto::EmptyParam;
 using wordauto::OleVariant;
 using wordauto::WordError;
 
@@ -56,6 +58,59 @@ void ApplicationImpl::Quit(const OleVariant& SaveChanges, const OleVariant& Orig
     RequireOmitted({{"OriginalFormat", &OriginalFormat}, {"RouteDocument", &RouteDocument}}, "Application.Quit");
   });
   session_->End();
+}
+
+namespace {
+
+// The engine's checker, made at its first spelling call, and the dictionary
+// of the language asked for. On the engine thread.
+struct SpellingArguments {
+  Spelling* checker;
+  css::lang::Locale dictionary;
+};
+
+SpellingArguments ReadSpellingArguments(Session& session, const char* operation,
+                                        const OleVariant& CustomDictionary, const OleVariant& IgnoreUppercase,
+                                        const OleVariant& MainDictionary) {
+  RequireOmitted({{"CustomDictionary", &CustomDictionary}, {"IgnoreUppercase", &IgnoreUppercase}}, operation);
+  if (!(MainDictionary.IsEmpty() || MainDictionary.IsText()))
+    throw WordError(QStringLiteral("%1: MainDictionary must name a language, not %2")
+                        .arg(QLatin1String(operation), MainDictionary.Describe()));
+  if (!session.spelling) session.spelling = std::make_shared<Spelling>(session.Context());
+  return {session.spelling.get(),
+          session.spelling->Dictionary(MainDictionary.IsEmpty() ? QString() : MainDictionary.ToText())};
+}
+
+}  // namespace
+
+bool ApplicationImpl::CheckSpelling(const QString& Word, const OleVariant& CustomDictionary,
+                                    const OleVariant& IgnoreUppercase, const OleVariant& MainDictionary) {
+  return session_->SpellingCall(Session::SpellingBound::Check, [&] {
+    const SpellingArguments a = ReadSpellingArguments(*session_, "Application.CheckSpelling", CustomDictionary,
+                                                      IgnoreUppercase, MainDictionary);
+    return a.checker->IsValid(Word, a.dictionary);
+  });
+}
+
+QStringList ApplicationImpl::GetSpellingSuggestions(const QString& Word, const OleVariant& CustomDictionary,
+                                                    const OleVariant& IgnoreUppercase,
+                                                    const OleVariant& MainDictionary) {
+  return session_->SpellingCall(Session::SpellingBound::Suggestions, [&] {
+    const SpellingArguments a = ReadSpellingArguments(*session_, "Application.GetSpellingSuggestions",
+                                                      CustomDictionary, IgnoreUppercase, MainDictionary);
+    return a.checker->Suggestions(Word, a.dictionary);
+  });
+}
+
+std::vector<bool> ApplicationImpl::CheckSpellingOfWords(const QStringList& Words, const OleVariant& MainDictionary) {
+  return session_->SpellingCall(Session::SpellingBound::Check, [&] {
+    const SpellingArguments a = ReadSpellingArguments(*session_, "Application.CheckSpellingOfWords", EmptyParam,
+                                                      EmptyParam, MainDictionary);
+    std::vector<bool> valid;
+    valid.reserve(Words.size());
+    for (const QString& word : Words) valid.push_back(a.checker->IsValid(word, a.dictionary));
+    return valid;
+  });
 }
 
 std::shared_ptr<wordauto::Document> DocumentsImpl::Add(const OleVariant& Template, const OleVariant& NewTemplate,

@@ -8,6 +8,11 @@ struct Bounds {
   int startMs = 60000;  // launch until the engine answers over UNO (0: unbounded)
   int callMs = 15000;   // one call into the engine (0: unbounded)
   int quitMs = 10000;   // the engine's own exit after it was told to end
+  // One spelling check: the editor waits for its answer as the user types,
+  // so an engine that takes longer is taken to hang (0: unbounded).
+  int spellingMs = 2000;
+  // The suggestions for one word, which the user asked for (0: unbounded).
+  int suggestionsMs = 5000;
 };
 
 }  // namespace lo

@@ -98,6 +98,7 @@ void Session::Shutdown() {
     }
   }
   documents_.clear();
+  spelling.reset();
   if (!told || watchdog_.Fired() || !process_.WaitFor(bounds_.quitMs)) process_.Kill();
   desktop_.clear();
   context_.clear();

@@ -27,6 +27,7 @@
 namespace lo {
 
 class DocumentImpl;
+class Spelling;
 
 class Session {
  public:
@@ -52,11 +53,27 @@ class Session {
   // time: `units` of text add two minutes per megabyte to the bound.
   template <typename F>
   auto Call(F&& f, qsizetype units = 0) -> decltype(f()) {
+    const int base = bounds_.callMs;
+    return CallWithin(base <= 0 ? 0 : base + static_cast<int>(std::min<qsizetype>(units / 8192, 3600)) * 1000,
+                      std::forward<F>(f));
+  }
+  // Runs one operation as Call does, within the bound of a spelling check
+  // or of the suggestions for a word.
+  enum class SpellingBound { Check, Suggestions };
+  template <typename F>
+  auto SpellingCall(SpellingBound kind, F&& f) -> decltype(f()) {
+    return CallWithin(kind == SpellingBound::Check ? bounds_.spellingMs : bounds_.suggestionsMs,
+                      std::forward<F>(f));
+  }
+
+  // Runs one operation as Call does, within `boundMs` milliseconds (0:
+  // unbounded).
+  template <typename F>
+  auto CallWithin(int boundMs, F&& f) -> decltype(f()) {
     return EngineThread::Run([&]() -> decltype(f()) {
       if (!ended_ && !process_.Running()) Gone(QStringLiteral("The word processor is no longer running"));
       if (ended_) throw wordauto::WordError(endedText_, wordauto::WordError::Kind::InstanceGone);
-      const int base = bounds_.callMs;
-      bound_ = base <= 0 ? 0 : base + static_cast<int>(std::min<qsizetype>(units / 8192, 3600)) * 1000;
+      bound_ = boundMs;
       ArmedScope armed(watchdog_, bound_);
       try {
         return f();
@@ -79,6 +96,8 @@ class Session {
   std::vector<std::shared_ptr<DocumentImpl>>& OpenDocuments() { return documents_; }
   bool Ended() const { return ended_; }
   std::optional<QString> version;
+  // The engine's spell checker, once a spelling call asked for it.
+  std::shared_ptr<Spelling> spelling;
 
   pid_t Pid() const { return process_.Pid(); }
   QString ProfileRoot() const { return profile_ ? profile_->Root() : QString(); }

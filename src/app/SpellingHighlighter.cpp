@@ -1,0 +1,260 @@
+#include "app/SpellingHighlighter.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextCursor>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+// The most suggestions the menu offers.
+constexpr int kMenuSuggestions = 8;
+
+// The mark of a paragraph that holds words the checker was not asked about
+// yet.
+class WaitingWords : public QTextBlockUserData {};
+
+bool IsHyphen(QChar c) { return c == u'-' || c == QChar(0x2010); }
+
+// Whether a run of text between white space is an e-mail or a web address,
+// or a host name or abbreviation (a point between two letters or digits).
+bool IsAddress(QStringView token) {
+  if (token.contains(u'@') || token.contains(u"://")) return true;
+  for (qsizetype i = 1; i + 1 < token.size(); ++i)
+    if (token[i] == u'.' && token[i - 1].isLetterOrNumber() && token[i + 1].isLetterOrNumber()) return true;
+  return false;
+}
+
+// The spans of the text that are e-mail or web addresses: whole runs
+// between white space.
+std::vector<WordSpan> Addresses(const QString& text) {
+  std::vector<WordSpan> addresses;
+  qsizetype i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i].isSpace()) ++i;
+    const qsizetype start = i;
+    while (i < text.size() && !text[i].isSpace()) ++i;
+    if (i > start && IsAddress(QStringView(text).mid(start, i - start)))
+      addresses.push_back({int(start), int(i - start)});
+  }
+  return addresses;
+}
+
+}  // namespace
+
+std::vector<WordSpan> CheckedWords(const QString& text) {
+  // The words as Unicode's word boundaries give them (apostrophes inside a
+  // word belong to it), with a letter in them.
+  std::vector<WordSpan> segments;
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+  qsizetype start = 0;
+  while (finder.toNextBoundary() >= 0) {
+    const qsizetype end = finder.position();
+    const QStringView segment = QStringView(text).mid(start, end - start);
+    if (std::any_of(segment.begin(), segment.end(), [](QChar c) { return c.isLetter(); }))
+      segments.push_back({int(start), int(end - start)});
+    start = end;
+  }
+  // The parts of a hyphenated word make one word.
+  std::vector<WordSpan> words;
+  for (const WordSpan& s : segments) {
+    if (!words.empty()) {
+      WordSpan& last = words.back();
+      const int gap = s.start - (last.start + last.length);
+      if (gap == 1 && IsHyphen(text[s.start - 1])) {
+        last.length = s.start + s.length - last.start;
+        continue;
+      }
+    }
+    words.push_back(s);
+  }
+  const std::vector<WordSpan> addresses = Addresses(text);
+  std::vector<WordSpan> checked;
+  for (const WordSpan& w : words) {
+    const QStringView word = QStringView(text).mid(w.start, w.length);
+    if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); })) continue;
+    const bool inAddress = std::any_of(addresses.begin(), addresses.end(), [&](const WordSpan& a) {
+      return w.start < a.start + a.length && a.start < w.start + w.length;
+    });
+    if (!inAddress) checked.push_back(w);
+  }
+  return checked;
+}
+
+QString SpellingHighlighter::UserLanguage() { return QLocale().name().replace(u'_', u'-'); }
+
+SpellingHighlighter::SpellingHighlighter(QPlainTextEdit* editor, Checker checker, QString language)
+    : QSyntaxHighlighter(static_cast<QObject*>(editor)),
+      editor_(editor),
+      checker_(std::move(checker)),
+      language_(std::move(language)) {
+  misspelt_.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+  misspelt_.setUnderlineColor(Qt::red);
+  pause_.setSingleShot(true);
+  connect(&pause_, &QTimer::timeout, this, [this] {
+    // More words than one batch: the rest after the events that came in
+    // meanwhile.
+    if (CheckBatch()) pause_.start(0);
+  });
+  editor_->installEventFilter(this);
+  editor_->viewport()->installEventFilter(this);
+  setDocument(editor_->document());
+}
+
+void SpellingHighlighter::highlightBlock(const QString& text) {
+  bool waiting = false;
+  for (const WordSpan& span : CheckedWords(text)) {
+    const QString word = text.mid(span.start, span.length);
+    if (ignored_.contains(word)) continue;
+    const auto known = known_.constFind(word);
+    if (known == known_.constEnd())
+      waiting = true;
+    else if (!*known)
+      setFormat(span.start, span.length, misspelt_);
+  }
+  // A paragraph with words not asked about yet carries a mark of its own.
+  if (waiting != (currentBlockUserData() != nullptr))
+    setCurrentBlockUserData(waiting ? new WaitingWords : nullptr);
+  if (waiting) pause_.start(kPauseMs);
+}
+
+std::vector<WordSpan> SpellingHighlighter::Marked(const QTextBlock& block) const {
+  std::vector<WordSpan> marked;
+  for (const QTextLayout::FormatRange& range : block.layout()->formats())
+    if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+      marked.push_back({range.start, range.length});
+  return marked;
+}
+
+void SpellingHighlighter::CheckWaitingWords() {
+  pause_.stop();
+  while (CheckBatch()) {
+  }
+}
+
+bool SpellingHighlighter::CheckBatch() {
+  if (checking_ || !document()) return false;
+  // The words not known yet of the waiting paragraphs, each once, in order.
+  QStringList batch;
+  QSet<QString> inBatch;
+  std::vector<QTextBlock> blocks;
+  for (QTextBlock block = document()->firstBlock(); block.isValid() && batch.size() < kBatchWords;
+       block = block.next()) {
+    if (!block.userData()) continue;
+    blocks.push_back(block);
+    const QString text = block.text();
+    for (const WordSpan& span : CheckedWords(text)) {
+      const QString word = text.mid(span.start, span.length);
+      if (batch.size() == kBatchWords) break;
+      if (known_.contains(word) || ignored_.contains(word) || inBatch.contains(word)) continue;
+      inBatch.insert(word);
+      batch << word;
+    }
+  }
+  if (batch.isEmpty()) {
+    for (const QTextBlock& block : blocks) rehighlightBlock(block);
+    return false;
+  }
+  std::vector<bool> answers;
+  // The events handled while the checker answers may end the editor.
+  const QPointer<SpellingHighlighter> alive(this);
+  checking_ = true;
+  try {
+    answers = checker_().CheckSpellingOfWords(batch, language_);
+  } catch (...) {
+    // No marks; the paragraphs still wait, for the next pause in typing.
+  }
+  if (!alive) return false;
+  checking_ = false;
+  if (answers.size() != std::size_t(batch.size())) return false;
+  for (qsizetype i = 0; i < batch.size(); ++i) known_.insert(batch[i], answers[i]);
+  for (const QTextBlock& block : blocks)
+    if (block.isValid()) rehighlightBlock(block);
+  return true;
+}
+
+void SpellingHighlighter::Remark(const QString& word) {
+  for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
+    if (block.text().contains(word)) rehighlightBlock(block);
+}
+
+std::unique_ptr<QMenu> SpellingHighlighter::ContextMenu(const QPoint& viewportPosition) {
+  std::unique_ptr<QMenu> menu(editor_->createStandardContextMenu());
+  const QTextCursor at = editor_->cursorForPosition(viewportPosition);
+  const QTextBlock block = at.block();
+  const int offset = at.positionInBlock();
+  const std::vector<WordSpan> marked = Marked(block);
+  // The word the point is on, or just after its end.
+  const auto span = std::find_if(marked.begin(), marked.end(), [offset](const WordSpan& s) {
+    return offset >= s.start && offset <= s.start + s.length;
+  });
+  if (span == marked.end()) return menu;
+
+  const WordSpan word = *span;
+  const QString text = block.text().mid(word.start, word.length);
+  QStringList suggestions;
+  try {
+    suggestions = checker_().GetSpellingSuggestions(text, wordauto::EmptyParam, wordauto::EmptyParam, language_);
+  } catch (...) {
+    // The menu offers none.
+  }
+  QAction* first = menu->actions().value(0);
+  const auto add = [&](QAction* action) { menu->insertAction(first, action); };
+  for (const QString& suggestion : suggestions.mid(0, kMenuSuggestions)) {
+    auto* choose = new QAction(suggestion, menu.get());
+    connect(choose, &QAction::triggered, this,
+            [this, block, word, text, suggestion] { Replace(block, word, text, suggestion); });
+    add(choose);
+  }
+  if (suggestions.isEmpty()) {
+    auto* none = new QAction(tr("(no suggestions)"), menu.get());
+    none->setEnabled(false);
+    add(none);
+  }
+  auto* ignore = new QAction(tr("Ignore"), menu.get());
+  connect(ignore, &QAction::triggered, this, [this, text] {
+    ignored_.insert(text);
+    Remark(text);
+  });
+  add(ignore);
+  menu->insertSeparator(first);
+  return menu;
+}
+
+void SpellingHighlighter::Replace(const QTextBlock& block, WordSpan span, const QString& word,
+                                  const QString& replacement) {
+  // The paragraph may have changed since the menu was made.
+  if (!block.isValid() || block.text().mid(span.start, span.length) != word) return;
+  QTextCursor cursor(block);
+  cursor.setPosition(block.position() + span.start);
+  cursor.setPosition(block.position() + span.start + span.length, QTextCursor::KeepAnchor);
+  // One step to undo.
+  cursor.beginEditBlock();
+  cursor.insertText(replacement);
+  cursor.endEditBlock();
+  editor_->setTextCursor(cursor);
+}
+
+bool SpellingHighlighter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ContextMenu) return false;
+  auto* e = static_cast<QContextMenuEvent*>(event);
+  QWidget* viewport = editor_->viewport();
+  // From the keyboard, the menu is for the text cursor's place.
+  const QPoint position = e->reason() == QContextMenuEvent::Keyboard ? editor_->cursorRect().center()
+                          : watched == viewport ? e->pos()
+                                                : viewport->mapFrom(editor_, e->pos());
+  const std::unique_ptr<QMenu> menu = ContextMenu(position);
+  menu->exec(e->reason() == QContextMenuEvent::Keyboard ? viewport->mapToGlobal(position) : e->globalPos());
+  return true;
+}
+
+}  // namespace app

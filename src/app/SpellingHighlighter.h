@@ -1,0 +1,104 @@
+#pragma once
+// Spelling in a plain-text editor: the words the word processor's spell
+// checker doesn't know get a red wavy underline as the user types, and the
+// context menu of such a word offers the checker's suggestions and Ignore.
+//
+// Typing never waits for the checker: each answer is kept for the run, a
+// block is marked from the answers already known, and the words not known
+// yet are asked about together once typing stops for a moment. A checker
+// that fails (the word processor gone, hung, or without a dictionary) leaves
+// its words unmarked and says nothing; they are asked about again when their
+// paragraph is next edited. The marks are formats of the editor's layout
+// only: the document's text is never touched, but by a suggestion chosen.
+
+#include "wordauto/WordWrappers.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMenu;
+class QPlainTextEdit;
+class QTextBlock;
+
+namespace app {
+
+// Where a word lies in a paragraph, in UTF-16 code units.
+struct WordSpan {
+  int start = 0;
+  int length = 0;
+  friend bool operator==(const WordSpan&, const WordSpan&) = default;
+};
+
+// The words of a paragraph that the checker is asked about: runs of letters
+// with the apostrophes inside them (don't), the parts of a hyphenated word
+// together (well-known). Not asked about: what holds a digit (numbers, 1st),
+// and every word of an e-mail or web address, of a host name and of an
+// abbreviation with points inside (e.g.).
+std::vector<WordSpan> CheckedWords(const QString& text);
+
+class SpellingHighlighter : public QSyntaxHighlighter {
+  Q_OBJECT
+
+ public:
+  // The word processor the window holds at the moment it is asked: the
+  // instance may be replaced during the run.
+  using Checker = std::function<wordauto::TWordApplication&()>;
+
+  // How long typing must stop before the new words are asked about, and how
+  // many words one call asks about at most.
+  static constexpr int kPauseMs = 250;
+  static constexpr int kBatchWords = 200;
+
+  // The language of the user's locale, as a BCP 47 tag with its country
+  // ("en-US"; "C" for the C locale).
+  static QString UserLanguage();
+
+  // Marks `editor`'s text in the language `language` (a BCP 47 tag) and gives
+  // it the spelling context menu. Owned by the editor.
+  SpellingHighlighter(QPlainTextEdit* editor, Checker checker, QString language = UserLanguage());
+
+  // The spans of a paragraph that are marked now.
+  std::vector<WordSpan> Marked(const QTextBlock& block) const;
+  // Asks the checker now about the words that wait for it (what the pause
+  // after typing does), a batch at a time until none wait or a call fails.
+  // The words that wait are those of the paragraphs as they are now: what
+  // was typed on the way to a word is never asked about.
+  void CheckWaitingWords();
+  // The editor's context menu for a point of its viewport: its standard menu,
+  // after the suggestions for the marked word there and Ignore when there is
+  // one. The caller owns it.
+  std::unique_ptr<QMenu> ContextMenu(const QPoint& viewportPosition);
+
+ protected:
+  void highlightBlock(const QString& text) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // One call: the first words not yet asked about, of the paragraphs that
+  // wait for answers. False when it failed or there were none.
+  bool CheckBatch();
+  // Marks again every paragraph that holds `word`.
+  void Remark(const QString& word);
+  // Replaces `word` at `span` of the paragraph, when it is still there.
+  void Replace(const QTextBlock& block, WordSpan span, const QString& word, const QString& replacement);
+
+  QPlainTextEdit* editor_;
+  Checker checker_;
+  QString language_;
+  QTextCharFormat misspelt_;
+  // The checker's answers (true: spelt correctly), and the words ignored.
+  QHash<QString, bool> known_;
+  QSet<QString> ignored_;
+  QTimer pause_;
+  bool checking_ = false;
+};
+
+}  // namespace app

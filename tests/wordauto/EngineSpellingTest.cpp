@@ -1,0 +1,168 @@
+// Application.CheckSpelling, GetSpellingSuggestions and CheckSpellingOfWords
+// over the real engine's spell checker (Debian's US English dictionary), the
+// language a check asks for mapped onto the dictionaries there are, and
+// spelling calls into an engine that died or hangs.
+
+#include "EngineHelpers.h"
+#include "Printers.h"
+#include "Processes.h"
+#include "wordauto/libreoffice/Spelling.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+namespace css = com::sun::star;
+using namespace std::chrono_literals;
+using wordauto::EmptyParam;
+using wordauto::OleVariant;
+using wordauto::WordError;
+
+class EngineSpelling : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { application_ = lo::EngineServer()(); }
+  static void TearDownTestSuite() {
+    if (application_) application_->Quit(wordauto::wdDoNotSaveChanges);
+    application_.reset();
+  }
+  static std::shared_ptr<wordauto::Application> application_;
+};
+
+std::shared_ptr<wordauto::Application> EngineSpelling::application_;
+
+TEST_F(EngineSpelling, ChecksWordsAsWritersCheckerDoes) {
+  struct Row {
+    const char* word;
+    bool valid;
+  };
+  const Row rows[] = {
+      {"letter", true},
+      {"recieve", false},
+      {"Dear", true},
+      {"Recieve", false},
+      {"London", true},
+      {"london", false},  // a name needs its capital
+      {"HELLO", true},
+      {"RECIEVE", false},
+      {"don't", true},
+      {"it\u2019s", true},
+      {"dont't", false},
+      {"well-known", true},
+      {"well-knwon", false},
+      {"colour", false},  // US English
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(application_->CheckSpelling(QString::fromUtf8(row.word)), row.valid) << row.word;
+  // The batch answers as the single checks do, in order.
+  QStringList words;
+  std::vector<bool> expected;
+  for (const Row& row : rows) {
+    words << QString::fromUtf8(row.word);
+    expected.push_back(row.valid);
+  }
+  EXPECT_EQ(application_->CheckSpellingOfWords(words), expected);
+  EXPECT_TRUE(application_->CheckSpellingOfWords({}).empty());
+}
+
+TEST_F(EngineSpelling, SuggestsWhatTheCheckerOffersAndNothingForACorrectWord) {
+  const struct {
+    const char* word;
+    const char* suggestion;
+  } rows[] = {{"recieve", "receive"}, {"definately", "definitely"}, {"teh", "the"},
+              {"Recieve", "Receive"}, {"well-knwon", "well-known"}};
+  for (const auto& row : rows) {
+    const QStringList suggestions = application_->GetSpellingSuggestions(QString::fromUtf8(row.word));
+    EXPECT_TRUE(suggestions.contains(QString::fromUtf8(row.suggestion)))
+        << row.word << ": " << suggestions.join(u',').toStdString();
+  }
+  EXPECT_TRUE(application_->GetSpellingSuggestions(QStringLiteral("letter")).isEmpty());
+}
+
+TEST_F(EngineSpelling, ALanguageWithoutItsDictionaryIsCheckedInEnglish) {
+  // Only US English is installed: each of these is checked with it.
+  for (const char* language : {"en-US", "en-GB", "en", "de-DE", "C", ""}) {
+    const OleVariant main{QString::fromLatin1(language)};
+    EXPECT_TRUE(application_->CheckSpelling(QStringLiteral("color"), EmptyParam, EmptyParam, main)) << language;
+    EXPECT_FALSE(application_->CheckSpelling(QStringLiteral("colour"), EmptyParam, EmptyParam, main)) << language;
+    EXPECT_EQ(application_->CheckSpellingOfWords({QStringLiteral("colour")}, main), std::vector<bool>{false})
+        << language;
+  }
+}
+
+TEST_F(EngineSpelling, RefusesArgumentsItDoesNotOffer) {
+  const QString word = QStringLiteral("letter");
+  EXPECT_THROW(application_->CheckSpelling(word, QStringLiteral("custom.dic")), WordError);
+  EXPECT_THROW(application_->CheckSpelling(word, EmptyParam, OleVariant(true)), WordError);
+  EXPECT_THROW(application_->CheckSpelling(word, EmptyParam, EmptyParam, OleVariant(1033)), WordError);
+  EXPECT_THROW(application_->GetSpellingSuggestions(word, QStringLiteral("custom.dic")), WordError);
+  EXPECT_THROW(application_->CheckSpellingOfWords({word}, OleVariant(true)), WordError);
+  // The instance goes on.
+  EXPECT_TRUE(application_->CheckSpelling(word));
+}
+
+// Which dictionary a language is checked with, of those there are.
+TEST(SpellingDictionary, TheLanguageItselfThenItsOtherCountriesThenEnglish) {
+  const auto locale = [](const char* language, const char* country) {
+    css::lang::Locale l;
+    l.Language = rtl::OUString::createFromAscii(language);
+    l.Country = rtl::OUString::createFromAscii(country);
+    return l;
+  };
+  const auto name = [](const css::lang::Locale& l) {
+    return lo::ToQ(l.Language) + (l.Country.isEmpty() ? QString() : u'-' + lo::ToQ(l.Country));
+  };
+  const struct {
+    const char* tag;
+    std::vector<css::lang::Locale> dictionaries;
+    const char* chosen;
+  } rows[] = {
+      {"de-DE", {locale("en", "US"), locale("de", "DE")}, "de-DE"},
+      {"de_AT", {locale("en", "US"), locale("de", "CH"), locale("de", "DE")}, "de-CH"},
+      {"de-DE", {locale("en", "GB"), locale("en", "US")}, "en-US"},
+      {"fr-FR", {locale("en", "GB")}, "en-GB"},
+      {"en-AU", {locale("en", "GB"), locale("en", "US")}, "en-US"},
+      {"en-GB", {locale("en", "US"), locale("en", "GB")}, "en-GB"},
+      {"sr-Latn-RS", {locale("sr", "RS"), locale("en", "US")}, "sr-RS"},
+      {"es-419", {locale("es", "ES"), locale("es", "419")}, "es-419"},
+      {"", {locale("de", "DE"), locale("en", "US")}, "en-US"},
+      {"C", {locale("en", "GB")}, "en-GB"},
+      {"fr-FR", {locale("de", "DE")}, ""},
+      {"en-US", {}, ""},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(name(lo::DictionaryFor(lo::LocaleOfTag(QString::fromLatin1(row.tag)), row.dictionaries)),
+              QString::fromLatin1(row.chosen))
+        << "tag " << row.tag;
+}
+
+TEST(SpellingEngine, ACallIntoAnEngineThatDiedOrHangsFailsAsAnInstanceGone) {
+  for (const int signal : {SIGKILL, SIGSTOP}) {
+    SCOPED_TRACE(signal == SIGKILL ? "killed" : "stopped");
+    // A spelling call is given far less time than the other calls.
+    lo::Bounds bounds;
+    bounds.callMs = 60000;
+    bounds.spellingMs = 1000;
+    auto application = lo::EngineServer(bounds)();
+    const lo::EngineInfo info = lo::InfoOf(*application);
+    ASSERT_TRUE(application->CheckSpelling(QStringLiteral("letter")));
+    ASSERT_EQ(kill(info.pid, signal), 0);
+    try {
+      application->CheckSpellingOfWords({QStringLiteral("recieve"), QStringLiteral("letter")});
+      ADD_FAILURE() << "the call returned";
+    } catch (const WordError& e) {
+      EXPECT_EQ(e.kind(), WordError::Kind::InstanceGone) << e.Text().toStdString();
+      if (signal == SIGSTOP) {
+        EXPECT_TRUE(e.Text().contains(QStringLiteral("within 1 s"))) << e.Text().toStdString();
+      }
+    }
+    EXPECT_TRUE(testsupport::GoneWithin(info.pid, 5s));
+    EXPECT_THROW(application->GetSpellingSuggestions(QStringLiteral("recieve")), WordError);
+  }
+}
+
+}  // namespace
