@@ -66,10 +66,12 @@ class BenchForm : public letter::CoverLetterForm {
   letter::SaveDialog& SaveDialog() override { return dialog_; }
   letter::MessageBox& Messages() override { return messages; }
   void ShowDonePage() override { ++donePages; }
+  void ShowPreview(const letter::LetterPreview& given) override { preview = given; }
 
   QString memo;
   NoMessages messages;
   int donePages = 0;
+  letter::LetterPreview preview;
 
  private:
   wordauto::TWordApplication& app_;

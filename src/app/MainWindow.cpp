@@ -3,11 +3,14 @@
 #include "app/AnchorLayout.h"
 #include "app/Controls.h"
 #include "app/Dialogs.h"
+#include "app/PreviewLine.h"
+#include "app/PreviewPicture.h"
 #include "letter/LetterDate.h"
 #include "letter/WordInstance.h"
 #include "ui_MainWindow.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QScreen>
 #include <QCloseEvent>
@@ -111,6 +114,7 @@ TFMain::TFMain(Services services, QWidget* parent)
   connect(ui->chPDF, &QCheckBox::clicked, this, &TFMain::chWordClick);
   connect(ui->pPDF, &FocusPanel::entered, this, &TFMain::pPDFEnter);
   connect(ui->lLink, &QLabel::linkActivated, this, &TFMain::lLinkLinkClick);
+  connect(ui->imPreview, &PreviewPicture::clicked, this, &TFMain::imPreviewClick);
   typeAhead_ = new TypeAheadGuard(services_.clock, this);
   for (QWidget* button : {ui->bCreateNew, ui->bEdit, ui->bQuit}) typeAhead_->Guard(button);
 
@@ -282,6 +286,11 @@ void TFMain::lLinkLinkClick(const QString& link) {
   services_.openUrl(QUrl(link));
 }
 
+void TFMain::imPreviewClick() {
+  // As for the link, whether the desktop could open it is not reported.
+  if (!previewTarget_.isEmpty()) services_.openUrl(QUrl::fromLocalFile(previewTarget_));
+}
+
 bool TFMain::focusNextPrevChild(bool next) {
   // Backwards from the PDF box, the panel would hand the focus straight back:
   // it goes on to the Word box instead.
@@ -377,6 +386,21 @@ letter::MessageBox& TFMain::Messages() { return *passMessages_; }
 void TFMain::ShowDonePage() {
   ShowPage(1);
   typeAhead_->Mark();
+}
+
+void TFMain::ShowPreview(const letter::LetterPreview& preview) {
+  previewTarget_ = PreviewTarget(preview);
+  ui->imPreview->SetPicture(preview.firstPage);
+  ui->imPreview->setVisible(!preview.firstPage.isNull());
+  ui->imPreview->SetClickable(!previewTarget_.isEmpty());
+  const QString opens = previewTarget_.isEmpty()
+                            ? QString()
+                            : QStringLiteral("Opens ") + QFileInfo(previewTarget_).fileName();
+  ui->imPreview->setToolTip(opens);
+  ui->imPreview->setAccessibleDescription(opens);
+  const PreviewLine line = DescribePreview(preview);
+  ui->lPreview->setText(line.text);
+  ui->lPreview->setAccessibleName(line.spoken);
 }
 
 }  // namespace app

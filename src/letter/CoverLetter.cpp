@@ -125,10 +125,16 @@ void Compose(CoverLetterForm& form, PassObjects& pass) {
   range.Select();
 }
 
+// The files a pass wrote; empty where the save was not made.
+struct SavedFiles {
+  QString word, pdf;
+};
+
 // Offers the letter as a Word document and as a PDF, each through the save
 // dialog, and has the word processor write each file the user names.
-void Save(CoverLetterForm& form, wordauto::TWordDocument& document) {
+SavedFiles Save(CoverLetterForm& form, wordauto::TWordDocument& document) {
   letter::SaveDialog& dialog = form.SaveDialog();
+  SavedFiles saved;
 
   if (form.WordChecked()) {
     const QString extension = form.NewWord() ? QStringLiteral(".docx") : QStringLiteral(".doc");
@@ -139,7 +145,9 @@ void Save(CoverLetterForm& form, wordauto::TWordDocument& document) {
     if (dialog.Execute()) {
       dialog.SetFileName(WithExtension(dialog.FileName(), dialog.DefaultExt()));
       // The format is left to the word processor: its Word format.
-      document.SaveAs(OleVariant(dialog.FileName()));
+      const QString file = dialog.FileName();
+      document.SaveAs(OleVariant(file));
+      saved.word = file;
     }
   }
 
@@ -149,9 +157,12 @@ void Save(CoverLetterForm& form, wordauto::TWordDocument& document) {
     dialog.SetFilter(QStringLiteral("PDF document|.pdf"));
     if (dialog.Execute()) {
       dialog.SetFileName(WithExtension(dialog.FileName(), dialog.DefaultExt()));
-      document.SaveAs(OleVariant(dialog.FileName()), OleVariant(wordauto::wdFormatPDF));
+      const QString file = dialog.FileName();
+      document.SaveAs(OleVariant(file), OleVariant(wordauto::wdFormatPDF));
+      saved.pdf = file;
     }
   }
+  return saved;
 }
 
 // Adds the letter's document to the program's instance. When the instance
@@ -207,7 +218,12 @@ void CreateCoverLetter(CoverLetterForm& form) {
           pass.document->Activate();
           pass.range = pass.document->Range(EmptyParam, EmptyParam);
           Compose(form, pass);
-          Save(form, *pass.document);
+          const SavedFiles saved = Save(form, *pass.document);
+          // The preview fails nothing: what can't be had of it is left out.
+          LetterPreview preview = TakePreview(*pass.document, form.NewWord());
+          preview.wordFile = saved.word;
+          preview.pdfFile = saved.pdf;
+          form.ShowPreview(preview);
           form.ShowDonePage();
         },
         [&] { CloseUnsaved(pass); });

@@ -46,6 +46,9 @@ inline constexpr std::int32_t wdAlignParagraphRight = 2;
 inline constexpr std::int32_t wdFormatPDF = 17;
 // WdSaveOptions
 inline constexpr std::int32_t wdDoNotSaveChanges = 0;
+// WdStatistic
+inline constexpr std::int32_t wdStatisticWords = 0;
+inline constexpr std::int32_t wdStatisticPages = 2;
 
 class Font {
  public:
@@ -113,6 +116,12 @@ class Document {
   virtual void Close(const OleVariant& SaveChanges = EmptyParam,
                      const OleVariant& OriginalFormat = EmptyParam,
                      const OleVariant& RouteDocument = EmptyParam) = 0;
+
+  // wdStatisticWords: the words of the document's text, as the word
+  // processor counts them; wdStatisticPages: its pages as it lays them out.
+  // Any other statistic, and IncludeFootnotesAndEndnotes given, is a failure.
+  virtual std::int32_t ComputeStatistics(std::int32_t Statistic,
+                                         const OleVariant& IncludeFootnotesAndEndnotes = EmptyParam) = 0;
 };
 
 class Documents {

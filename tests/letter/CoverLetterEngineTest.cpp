@@ -5,6 +5,7 @@
 #include "Fakes.h"
 #include "FileReaders.h"
 #include "ScriptedForm.h"
+#include "TempPath.h"
 #include "letter/WordInstance.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -25,6 +27,7 @@ using lettertest::ScriptedForm;
 using Paragraph = testsupport::DocxParagraph;
 using testsupport::PdfLines;
 using testsupport::PdfPages;
+using testsupport::PdfPageSize;
 
 // "right 100% | Jane Doe": what a paragraph shows, for comparing and printing.
 QString Shown(const Paragraph& p) {
@@ -220,6 +223,94 @@ TEST_F(LetterInTheEngine, AFailedSaveKeepsTheWrittenFileClosesTheLetterAndTheNex
   form->dialog.answers = {folder.filePath(QStringLiteral("again"))};
   CreateLetter();
   EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("again.docx"))));
+}
+
+// The preview after the saves: as many pages as the PDF saved, the words
+// that the PDF shows, the first page in the page's shape with the letter on
+// it; its private folder gone.
+struct LengthCase {
+  const char* what;
+  int bodyLines;
+  int pages;
+};
+
+// The words of a PDF's text, split at white space.
+int PdfWords(const QString& pdf) {
+  return static_cast<int>(
+      testsupport::PdfText(pdf).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());
+}
+
+// Pixels much darker than white: the page has print on it.
+int DarkPixels(const QImage& image) {
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ++dark;
+  return dark;
+}
+
+TEST_F(LetterInTheEngine, ThePreviewShowsTheFirstPageAndCountsPagesAndWords) {
+  const LengthCase cases[] = {{"one page", 3, 1}, {"two pages", 45, 2}};
+  for (const LengthCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testsupport::TempPath temporary;
+    QStringList body;
+    for (int i = 1; i <= c.bodyLines; ++i)
+      body << QStringLiteral("Line %1 of the letter, which says why I want the post.").arg(i);
+    form->fields = {.name = QStringLiteral("Jane Doe"), .memo = body.join(QStringLiteral("\r\n"))};
+    const QString pdf = folder.filePath(QStringLiteral("%1.pdf").arg(c.pages));
+    form->dialog.answers = {folder.filePath(QStringLiteral("%1.docx").arg(c.pages)), pdf};
+    form->preview.reset();
+    CreateLetter();
+
+    ASSERT_TRUE(form->preview);
+    const letter::LetterPreview& preview = *form->preview;
+    EXPECT_EQ(PdfPages(pdf), c.pages);
+    EXPECT_EQ(preview.pages, c.pages);
+    EXPECT_EQ(preview.words, PdfWords(pdf));
+    const QSizeF page = PdfPageSize(pdf);
+    ASSERT_FALSE(page.isEmpty());
+    EXPECT_EQ(preview.firstPage.size(),
+              QSize(letter::kPreviewWidth, qRound(letter::kPreviewWidth * page.height() / page.width())))
+        << "a page of " << page.width() << " x " << page.height() << " pt";
+    EXPECT_GT(DarkPixels(preview.firstPage), 100) << "the letter's text is on the picture";
+    EXPECT_EQ(preview.pdfFile, pdf);
+    EXPECT_EQ(temporary.Entries(), QStringList{}) << "the preview's folder is gone";
+  }
+}
+
+TEST_F(LetterInTheEngine, BothDialogsCancelledLeaveNoFileAnywhere) {
+  const testsupport::TempPath temporary;
+  form->fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello.")};
+  form->dialog.answers = {std::nullopt, std::nullopt};
+  CreateLetter();
+  ASSERT_TRUE(form->preview);
+  EXPECT_FALSE(form->preview->firstPage.isNull()) << "the letter is shown all the same";
+  EXPECT_EQ(form->preview->pages, 1);
+  EXPECT_TRUE(form->preview->wordFile.isEmpty());
+  EXPECT_TRUE(form->preview->pdfFile.isEmpty());
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+  EXPECT_EQ(temporary.Entries(), QStringList{});
+}
+
+TEST_F(LetterInTheEngine, AFailingPreviewLeavesTheConfirmationAndTheFilesAsTheyWere) {
+  // No temporary folder can be made for the preview's PDF.
+  const testsupport::TempPath temporary(false);
+  form->fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello.")};
+  const QString docx = folder.filePath(QStringLiteral("letter.docx"));
+  const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
+  form->dialog.answers = {docx, pdf};
+  CreateLetter();  // no message, the confirmation page shown
+  ASSERT_TRUE(form->preview);
+  EXPECT_TRUE(form->preview->firstPage.isNull());
+  EXPECT_EQ(form->preview->pages, 1) << "counted by the word processor";
+  EXPECT_EQ(form->preview->words, PdfWords(pdf));
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), (QStringList{"letter.docx", "letter.pdf"}));
+  const QStringList texts{"Jane Doe",   "Date: 3/14/2026", "Hello.",           "Sincerely,",
+                          "(Signature)", "Jane Doe.",       "Enclosure Resume."};
+  EXPECT_EQ(NonBlankTexts(ReadDocx(docx)), texts);
+  EXPECT_EQ(PdfLines(pdf), texts);
+  EXPECT_EQ(PdfPages(pdf), 1);
 }
 
 }  // namespace

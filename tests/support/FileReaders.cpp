@@ -114,4 +114,11 @@ int PdfPages(const QString& pdf) {
   return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+QSizeF PdfPageSize(const QString& pdf) {
+  const QString info = QString::fromUtf8(ToolOutput(QStringLiteral("pdfinfo"), {pdf}));
+  const auto match = QRegularExpression(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+                                        QRegularExpression::MultilineOption).match(info);
+  return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
 }  // namespace testsupport

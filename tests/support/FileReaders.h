@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -38,5 +39,7 @@ QString PdfText(const QString& pdf);
 // The PDF's text lines in order, each trimmed, blank ones left out.
 QStringList PdfLines(const QString& pdf);
 int PdfPages(const QString& pdf);
+// The first page's size in points, as pdfinfo gives it; empty when it can't.
+QSizeF PdfPageSize(const QString& pdf);
 
 }  // namespace testsupport

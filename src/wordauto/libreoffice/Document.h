@@ -41,6 +41,9 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
               const wordauto::OleVariant& LineEnding, const wordauto::OleVariant& AddBiDiMarks) override;
   void Close(const wordauto::OleVariant& SaveChanges, const wordauto::OleVariant& OriginalFormat,
              const wordauto::OleVariant& RouteDocument) override;
+  // In Statistics.cpp.
+  std::int32_t ComputeStatistics(std::int32_t Statistic,
+                                 const wordauto::OleVariant& IncludeFootnotesAndEndnotes) override;
 
   // Closes the document unsaved; the session's end uses it too.
   void CloseNow();
@@ -64,6 +67,7 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   // The paragraph that holds the position.
   css::uno::Reference<css::beans::XPropertySet> ParagraphAt(int position);
   css::uno::Reference<css::text::XText> Text() const { return text_; }
+  const css::uno::Reference<css::lang::XComponent>& Component() const { return component_; }
 
  private:
   // The cursor steps from the start to a position.

@@ -1,0 +1,72 @@
+#include "letter/LetterPreview.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPdfDocument>
+#include <QTemporaryDir>
+
+#include <utility>
+
+namespace letter {
+
+namespace {
+
+// What `f` returns, or nothing when it throws: a preview that can't be had
+// is left out.
+template <typename F>
+auto Quietly(F&& f) -> std::optional<decltype(f())> {
+  try {
+    return f();
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+RenderedPdf RenderFirstPage(const QString& pdf, int width) {
+  RenderedPdf rendered;
+  QPdfDocument document;
+  if (document.load(pdf) != QPdfDocument::Error::None || document.pageCount() < 1) return rendered;
+  rendered.pages = document.pageCount();
+  const QSizeF points = document.pagePointSize(0);
+  if (points.isEmpty()) return rendered;
+  // As sharp as the screen shows it.
+  const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+  const int pixels = qRound(width * ratio);
+  const QSize size(pixels, qRound(pixels * points.height() / points.width()));
+  rendered.firstPage = document.render(0, size);
+  rendered.firstPage.setDevicePixelRatio(ratio);
+  return rendered;
+}
+
+LetterPreview TakePreview(wordauto::TWordDocument& document, bool pdfExport) {
+  LetterPreview preview;
+  if (pdfExport) {
+    // QTemporaryDir makes its folder with mode 0700 and removes it with
+    // what it holds when it goes, here as soon as the page is rendered. A
+    // TMPDIR that doesn't exist makes QDir::tempPath() "": no folder then,
+    // rather than one in the current folder.
+    const QString temp = QDir::tempPath();
+    std::optional<QTemporaryDir> folder;
+    if (!temp.isEmpty()) folder.emplace(QDir(temp).filePath(QStringLiteral("scrivona-preview-XXXXXX")));
+    if (folder && folder->isValid()) {
+      const QString pdf = folder->filePath(QStringLiteral("letter.pdf"));
+      const bool written = Quietly([&] {
+                             document.SaveAs(wordauto::OleVariant(pdf), wordauto::OleVariant(wordauto::wdFormatPDF));
+                             return true;
+                           }).has_value();
+      if (written) {
+        RenderedPdf rendered = RenderFirstPage(pdf);
+        preview.firstPage = std::move(rendered.firstPage);
+        preview.pages = rendered.pages;
+      }
+    }
+  }
+  preview.words = Quietly([&] { return int{document.ComputeStatistics(wordauto::wdStatisticWords)}; });
+  if (!preview.pages)
+    preview.pages = Quietly([&] { return int{document.ComputeStatistics(wordauto::wdStatisticPages)}; });
+  return preview;
+}
+
+}  // namespace letter
