@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QTemporaryDir>
 
@@ -35,7 +36,11 @@ RenderedPdf RenderFirstPage(const QString& pdf, int width) {
   const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
   const int pixels = qRound(width * ratio);
   const QSize size(pixels, qRound(pixels * points.height() / points.width()));
-  rendered.firstPage = document.render(0, size);
+  // QtPdf leaves what the page doesn't paint transparent: the page is
+  // white paper.
+  rendered.firstPage = QImage(size, QImage::Format_RGB32);
+  rendered.firstPage.fill(Qt::white);
+  QPainter(&rendered.firstPage).drawImage(0, 0, document.render(0, size));
   rendered.firstPage.setDevicePixelRatio(ratio);
   return rendered;
 }

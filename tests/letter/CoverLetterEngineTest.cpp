@@ -240,17 +240,17 @@ int PdfWords(const QString& pdf) {
       testsupport::PdfText(pdf).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());
 }
 
-// Pixels much darker than white: the page has print on it.
-int DarkPixels(const QImage& image) {
-  int dark = 0;
+// The share of a picture's pixels that are not paper white.
+double Inked(const QImage& image) {
+  int inked = 0;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
-      if (qGray(image.pixel(x, y)) < 128) ++dark;
-  return dark;
+      if (qGray(image.pixel(x, y)) < 224) ++inked;
+  return image.isNull() ? 0.0 : double(inked) / (image.width() * image.height());
 }
 
 TEST_F(LetterInTheEngine, ThePreviewShowsTheFirstPageAndCountsPagesAndWords) {
-  const LengthCase cases[] = {{"one page", 3, 1}, {"two pages", 45, 2}};
+  const LengthCase cases[] = {{"one page", 3, 1}, {"two pages", 70, 2}};
   for (const LengthCase& c : cases) {
     SCOPED_TRACE(c.what);
     const testsupport::TempPath temporary;
@@ -273,7 +273,12 @@ TEST_F(LetterInTheEngine, ThePreviewShowsTheFirstPageAndCountsPagesAndWords) {
     EXPECT_EQ(preview.firstPage.size(),
               QSize(letter::kPreviewWidth, qRound(letter::kPreviewWidth * page.height() / page.width())))
         << "a page of " << page.width() << " x " << page.height() << " pt";
-    EXPECT_GT(DarkPixels(preview.firstPage), 100) << "the letter's text is on the picture";
+    // The letter's text is on the picture, in print on white paper.
+    const double inked = Inked(preview.firstPage);
+    std::printf("    %s: %d x %d, %.1f %% inked\n", c.what, preview.firstPage.width(), preview.firstPage.height(),
+                100 * inked);
+    EXPECT_GT(inked, 0.005);
+    EXPECT_LT(inked, 0.5);
     EXPECT_EQ(preview.pdfFile, pdf);
     EXPECT_EQ(temporary.Entries(), QStringList{}) << "the preview's folder is gone";
   }
