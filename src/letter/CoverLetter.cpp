@@ -220,10 +220,7 @@ void CreateCoverLetter(CoverLetterForm& form) {
           Compose(form, pass);
           const SavedFiles saved = Save(form, *pass.document);
           // The preview fails nothing: what can't be had of it is left out.
-          LetterPreview preview = TakePreview(*pass.document, form.NewWord());
-          preview.wordFile = saved.word;
-          preview.pdfFile = saved.pdf;
-          form.ShowPreview(preview);
+          form.ShowPreview(TakePreview(*pass.document, form.NewWord(), saved.word, saved.pdf));
           form.ShowDonePage();
         },
         [&] { CloseUnsaved(pass); });

@@ -45,28 +45,38 @@ RenderedPdf RenderFirstPage(const QString& pdf, int width) {
   return rendered;
 }
 
-LetterPreview TakePreview(wordauto::TWordDocument& document, bool pdfExport) {
+namespace {
+
+// The letter as the word processor writes it as a PDF, into a private
+// temporary folder, rendered. QTemporaryDir makes its folder with mode 0700
+// and removes it with what it holds when it goes, here as soon as the page
+// is rendered. A TMPDIR that doesn't exist makes QDir::tempPath() "": no
+// folder then, rather than one in the current folder.
+RenderedPdf RenderOwnPdf(wordauto::TWordDocument& document) {
+  const QString temp = QDir::tempPath();
+  if (temp.isEmpty()) return {};
+  const QTemporaryDir folder(QDir(temp).filePath(QStringLiteral("scrivona-preview-XXXXXX")));
+  if (!folder.isValid()) return {};
+  const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
+  const bool written = Quietly([&] {
+                         document.SaveAs(wordauto::OleVariant(pdf), wordauto::OleVariant(wordauto::wdFormatPDF));
+                         return true;
+                       }).has_value();
+  return written ? RenderFirstPage(pdf) : RenderedPdf{};
+}
+
+}  // namespace
+
+LetterPreview TakePreview(wordauto::TWordDocument& document, bool pdfExport, const QString& wordFile,
+                          const QString& pdfFile) {
   LetterPreview preview;
+  preview.wordFile = wordFile;
+  preview.pdfFile = pdfFile;
   if (pdfExport) {
-    // QTemporaryDir makes its folder with mode 0700 and removes it with
-    // what it holds when it goes, here as soon as the page is rendered. A
-    // TMPDIR that doesn't exist makes QDir::tempPath() "": no folder then,
-    // rather than one in the current folder.
-    const QString temp = QDir::tempPath();
-    std::optional<QTemporaryDir> folder;
-    if (!temp.isEmpty()) folder.emplace(QDir(temp).filePath(QStringLiteral("scrivona-preview-XXXXXX")));
-    if (folder && folder->isValid()) {
-      const QString pdf = folder->filePath(QStringLiteral("letter.pdf"));
-      const bool written = Quietly([&] {
-                             document.SaveAs(wordauto::OleVariant(pdf), wordauto::OleVariant(wordauto::wdFormatPDF));
-                             return true;
-                           }).has_value();
-      if (written) {
-        RenderedPdf rendered = RenderFirstPage(pdf);
-        preview.firstPage = std::move(rendered.firstPage);
-        preview.pages = rendered.pages;
-      }
-    }
+    RenderedPdf rendered = pdfFile.isEmpty() ? RenderedPdf{} : RenderFirstPage(pdfFile);
+    if (rendered.firstPage.isNull()) rendered = RenderOwnPdf(document);
+    preview.firstPage = std::move(rendered.firstPage);
+    preview.pages = rendered.pages;
   }
   preview.words = Quietly([&] { return int{document.ComputeStatistics(wordauto::wdStatisticWords)}; });
   if (!preview.pages)

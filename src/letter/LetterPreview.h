@@ -29,12 +29,15 @@ struct LetterPreview {
   QImage firstPage;
 };
 
-// The words of `document`, counted by the word processor; with `pdfExport`,
-// the picture and the page count from a PDF that the word processor writes
-// into a private temporary folder (mode 0700, removed at once); without a
-// picture, the page count from the word processor. Whatever fails is left
-// out: nothing is thrown and nothing shown.
-LetterPreview TakePreview(wordauto::TWordDocument& document, bool pdfExport);
+// The preview of `document`, saved to `wordFile` and `pdfFile` (empty where
+// that save was not made): its words counted by the word processor; with
+// `pdfExport`, the picture and the page count from the PDF saved, or, when
+// there is none or it can't be read, from a PDF that the word processor
+// writes into a private temporary folder (mode 0700, removed at once);
+// without a picture, the page count from the word processor. Whatever fails
+// is left out: nothing is thrown and nothing shown.
+LetterPreview TakePreview(wordauto::TWordDocument& document, bool pdfExport, const QString& wordFile = {},
+                          const QString& pdfFile = {});
 
 // The first page of a PDF file and its page count, as QtPdf renders and
 // counts it; no picture and no count when the file can't be read as a PDF.

@@ -298,24 +298,43 @@ TEST_F(LetterInTheEngine, BothDialogsCancelledLeaveNoFileAnywhere) {
   EXPECT_EQ(temporary.Entries(), QStringList{});
 }
 
+// The preview's own PDF can't be written (no temporary folder): without a
+// PDF saved, no picture; the page and the files are as they would be.
 TEST_F(LetterInTheEngine, AFailingPreviewLeavesTheConfirmationAndTheFilesAsTheyWere) {
-  // No temporary folder can be made for the preview's PDF.
   const testsupport::TempPath temporary(false);
-  form->fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello.")};
-  const QString docx = folder.filePath(QStringLiteral("letter.docx"));
-  const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
-  form->dialog.answers = {docx, pdf};
-  CreateLetter();  // no message, the confirmation page shown
-  ASSERT_TRUE(form->preview);
-  EXPECT_TRUE(form->preview->firstPage.isNull());
-  EXPECT_EQ(form->preview->pages, 1) << "counted by the word processor";
-  EXPECT_EQ(form->preview->words, PdfWords(pdf));
-  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), (QStringList{"letter.docx", "letter.pdf"}));
   const QStringList texts{"Jane Doe",   "Date: 3/14/2026", "Hello.",           "Sincerely,",
                           "(Signature)", "Jane Doe.",       "Enclosure Resume."};
-  EXPECT_EQ(NonBlankTexts(ReadDocx(docx)), texts);
-  EXPECT_EQ(PdfLines(pdf), texts);
-  EXPECT_EQ(PdfPages(pdf), 1);
+  struct FailCase {
+    const char* what;
+    bool pdf;
+    bool picture;
+  };
+  const FailCase cases[] = {{"only the Word document saved: no picture", false, false},
+                            {"the PDF saved: its picture all the same", true, true}};
+  for (const FailCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    // (The fixture's folder: a new temporary one would go to the current
+    // folder now.)
+    const QDir files(folder.filePath(c.pdf ? QStringLiteral("both") : QStringLiteral("word")));
+    ASSERT_TRUE(files.mkpath(QStringLiteral(".")));
+    form->fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello.")};
+    const QString docx = files.filePath(QStringLiteral("letter.docx"));
+    const QString pdf = files.filePath(QStringLiteral("letter.pdf"));
+    form->dialog.answers = {docx, c.pdf ? std::optional(pdf) : std::nullopt};
+    form->preview.reset();
+    CreateLetter();  // no message, the confirmation page shown
+    ASSERT_TRUE(form->preview);
+    EXPECT_EQ(form->preview->firstPage.isNull(), !c.picture);
+    EXPECT_EQ(form->preview->pages, 1) << "without a picture, counted by the word processor";
+    EXPECT_EQ(form->preview->words, texts.join(u' ').split(u' ').size());
+    EXPECT_EQ(files.entryList(QDir::Files, QDir::Name),
+              (c.pdf ? QStringList{"letter.docx", "letter.pdf"} : QStringList{"letter.docx"}));
+    EXPECT_EQ(NonBlankTexts(ReadDocx(docx)), texts);
+    if (c.pdf) {
+      EXPECT_EQ(PdfLines(pdf), texts);
+      EXPECT_EQ(PdfPages(pdf), 1);
+    }
+  }
 }
 
 }  // namespace

@@ -40,13 +40,16 @@ void WriteTwoPagePdf(const QString& path) {
   painter.fillRect(QRect(0, 0, 100, 100), Qt::black);
 }
 
+// Which of the PDFs written are real ones; the stand-in's own are no PDFs.
+enum class RealPdfs { None, OnlyThePreviews, All };
+
 struct PreviewCase {
   const char* what;
   bool newWord;
   std::vector<std::optional<QString>> answers;  // names in the output folder; nullopt cancels
   bool temporaryFolder;                         // one can be made
-  bool realPdf;                                 // the preview's file is a real PDF
-  const char* failAt;                           // a call prefix, or nullptr
+  RealPdfs real;
+  const char* failAt;  // a call prefix, or nullptr
   int occurrence;
   Kind kind;
   // Expected: the calls after the saves and before the preview is shown
@@ -63,33 +66,38 @@ TEST(LetterPreview, IsTakenAfterTheSavesAndFailsNothing) {
   const QString export_ = QStringLiteral(R"(Document#1.SaveAs(FileName: "<preview>/letter.pdf", FileFormat: 17))");
   const QString words = QStringLiteral("Document#1.ComputeStatistics(0, Empty)");
   const QString pages = QStringLiteral("Document#1.ComputeStatistics(2, Empty)");
+  const QSize page(230, 345);
+  using enum RealPdfs;
   const PreviewCase cases[] = {
-      // The stand-in's PDF is no PDF: no picture, the pages counted by the
-      // word processor.
-      {"both saved", true, {letterName, letterName}, true, false, nullptr, 0, Kind::Failed,
+      // The PDF saved shows the letter: no PDF of the preview's own.
+      {"both saved", true, {letterName, letterName}, true, All, nullptr, 0, Kind::Failed,
+       {newWord, words + " -> 12"}, 2, 12, page, "letter.docx", "letter.pdf"},
+      {"only the PDF saved", true, {std::nullopt, letterName}, true, All, nullptr, 0, Kind::Failed,
+       {newWord, words + " -> 12"}, 2, 12, page, "", "letter.pdf"},
+      // Without one, the word processor writes one of the preview's own.
+      {"only the Word document saved", true, {letterName, std::nullopt}, true, All, nullptr, 0, Kind::Failed,
+       {newWord, export_, words + " -> 12"}, 2, 12, page, "letter.docx", ""},
+      {"both dialogs cancelled: a preview all the same", true, {std::nullopt, std::nullopt}, true, All,
+       nullptr, 0, Kind::Failed, {newWord, export_, words + " -> 12"}, 2, 12, page, "", ""},
+      {"the PDF saved can't be read", true, {letterName, letterName}, true, OnlyThePreviews, nullptr, 0,
+       Kind::Failed, {newWord, export_, words + " -> 12"}, 2, 12, page, "letter.docx", "letter.pdf"},
+      // No picture: the pages counted by the word processor.
+      {"no PDF can be read", true, {letterName, letterName}, true, None, nullptr, 0, Kind::Failed,
        {newWord, export_, words + " -> 12", pages + " -> 1"}, 1, 12, {}, "letter.docx", "letter.pdf"},
-      {"a real PDF: its first page and its pages", true, {letterName, letterName}, true, true, nullptr, 0,
-       Kind::Failed, {newWord, export_, words + " -> 12"}, 2, 12, {230, 345}, "letter.docx", "letter.pdf"},
-      {"both dialogs cancelled: a preview all the same", true, {std::nullopt, std::nullopt}, true, true,
-       nullptr, 0, Kind::Failed, {newWord, export_, words + " -> 12"}, 2, 12, {230, 345}, "", ""},
-      {"only the PDF saved", true, {std::nullopt, letterName}, true, true, nullptr, 0, Kind::Failed,
-       {newWord, export_, words + " -> 12"}, 2, 12, {230, 345}, "", "letter.pdf"},
-      {"an older word processor: no PDF to show", false, {letterName}, true, true, nullptr, 0, Kind::Failed,
+      {"an older word processor: no PDF to show", false, {letterName}, true, All, nullptr, 0, Kind::Failed,
        {QStringLiteral("form.NewWord -> false"), words + " -> 12", pages + " -> 1"}, 1, 12, {}, "letter.doc",
        ""},
-      {"no temporary folder", true, {letterName, letterName}, false, true, nullptr, 0, Kind::Failed,
-       {newWord, words + " -> 12", pages + " -> 1"}, 1, 12, {}, "letter.docx", "letter.pdf"},
-      {"the preview's PDF fails", true, {letterName, letterName}, true, true, "Document#1.SaveAs", 3,
+      {"no temporary folder", true, {letterName, std::nullopt}, false, All, nullptr, 0, Kind::Failed,
+       {newWord, words + " -> 12", pages + " -> 1"}, 1, 12, {}, "letter.docx", ""},
+      {"the preview's PDF fails", true, {letterName, std::nullopt}, true, All, "Document#1.SaveAs", 2,
        Kind::Failed, {newWord, export_ + " fails", words + " -> 12", pages + " -> 1"}, 1, 12, {},
-       "letter.docx", "letter.pdf"},
-      {"the instance found gone at the preview's PDF", true, {letterName, letterName}, true, true,
-       "Document#1.SaveAs", 3, Kind::InstanceGone,
-       {newWord, export_ + " fails", words + " -> 12", pages + " -> 1"}, 1, 12, {}, "letter.docx",
-       "letter.pdf"},
-      {"the word count fails", true, {letterName, letterName}, true, true, "Document#1.ComputeStatistics", 1,
-       Kind::Failed, {newWord, export_, words + " fails"}, 2, std::nullopt, {230, 345}, "letter.docx",
-       "letter.pdf"},
-      {"the page count fails", true, {letterName, letterName}, true, false, "Document#1.ComputeStatistics(2",
+       "letter.docx", ""},
+      {"the instance found gone at the preview's PDF", true, {letterName, std::nullopt}, true, All,
+       "Document#1.SaveAs", 2, Kind::InstanceGone,
+       {newWord, export_ + " fails", words + " -> 12", pages + " -> 1"}, 1, 12, {}, "letter.docx", ""},
+      {"the word count fails", true, {letterName, letterName}, true, All, "Document#1.ComputeStatistics", 1,
+       Kind::Failed, {newWord, words + " fails"}, 2, std::nullopt, page, "letter.docx", "letter.pdf"},
+      {"the page count fails", true, {letterName, letterName}, true, None, "Document#1.ComputeStatistics(2",
        1, Kind::Failed, {newWord, export_, words + " -> 12", pages + " fails"}, std::nullopt, 12, {},
        "letter.docx", "letter.pdf"},
   };
@@ -114,9 +122,10 @@ TEST(LetterPreview, IsTakenAfterTheSavesAndFailsNothing) {
     // What the preview's folder is while its PDF is written.
     std::optional<QFile::Permissions> previewFolder;
     record->onSave = [&](const QString& file) {
-      if (!file.startsWith(temporary.Path())) return;
-      previewFolder = QFileInfo(QFileInfo(file).path()).permissions();
-      if (c.realPdf) WriteTwoPagePdf(file);
+      if (!file.endsWith(QLatin1String(".pdf"))) return;
+      const bool previews = file.startsWith(temporary.Path());
+      if (previews) previewFolder = QFileInfo(QFileInfo(file).path()).permissions();
+      if (c.real == All || (c.real == OnlyThePreviews && previews)) WriteTwoPagePdf(file);
     };
     if (c.failAt) record->FailAt(QString::fromLatin1(c.failAt), c.occurrence, c.kind);
 
