@@ -3,14 +3,13 @@
 #include "app/AnchorLayout.h"
 #include "app/Controls.h"
 #include "app/Dialogs.h"
-#include "app/PreviewLine.h"
+#include "app/PreviewTexts.h"
 #include "app/PreviewPicture.h"
 #include "letter/LetterDate.h"
 #include "letter/WordInstance.h"
 #include "ui_MainWindow.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QScreen>
 #include <QCloseEvent>
@@ -389,18 +388,15 @@ void TFMain::ShowDonePage() {
 }
 
 void TFMain::ShowPreview(const letter::LetterPreview& preview) {
-  previewTarget_ = PreviewTarget(preview);
+  const PreviewTexts texts = TextsOf(preview);
+  previewTarget_ = texts.target;
   ui->imPreview->SetPicture(preview.firstPage);
   ui->imPreview->setVisible(!preview.firstPage.isNull());
-  ui->imPreview->SetClickable(!previewTarget_.isEmpty());
-  const QString opens = previewTarget_.isEmpty()
-                            ? QString()
-                            : QStringLiteral("Opens ") + QFileInfo(previewTarget_).fileName();
-  ui->imPreview->setToolTip(opens);
-  ui->imPreview->setAccessibleDescription(opens);
-  const PreviewLine line = DescribePreview(preview);
-  ui->lPreview->setText(line.text);
-  ui->lPreview->setAccessibleName(line.spoken);
+  ui->imPreview->SetClickable(!texts.target.isEmpty());
+  ui->imPreview->setToolTip(texts.opens);
+  ui->imPreview->setAccessibleDescription(texts.opens);
+  ui->lPreview->setText(texts.line);
+  ui->lPreview->setAccessibleName(texts.spokenLine);
 }
 
 }  // namespace app

@@ -1,4 +1,4 @@
-#include "app/PreviewLine.h"
+#include "app/PreviewTexts.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -13,7 +13,7 @@ QString Counted(int n, const char* one, const char* many) {
 
 }  // namespace
 
-PreviewLine DescribePreview(const letter::LetterPreview& preview) {
+PreviewTexts TextsOf(const letter::LetterPreview& preview) {
   QStringList parts;
   if (preview.pages && *preview.pages > 0) {
     QString pages = Counted(*preview.pages, "page", "pages");
@@ -27,11 +27,12 @@ PreviewLine DescribePreview(const letter::LetterPreview& preview) {
   }
   parts << (names.isEmpty() ? QStringLiteral("Not saved")
                             : QStringLiteral("Saved: ") + names.join(QStringLiteral(", ")));
-  return {parts.join(QStringLiteral(" · ")), parts.join(QStringLiteral(". ")) + u'.'};
-}
-
-QString PreviewTarget(const letter::LetterPreview& preview) {
-  return preview.pdfFile.isEmpty() ? preview.wordFile : preview.pdfFile;
+  PreviewTexts texts;
+  texts.line = parts.join(QStringLiteral(" · "));
+  texts.spokenLine = parts.join(QStringLiteral(". ")) + u'.';
+  texts.target = preview.pdfFile.isEmpty() ? preview.wordFile : preview.pdfFile;
+  if (!texts.target.isEmpty()) texts.opens = QStringLiteral("Opens ") + QFileInfo(texts.target).fileName();
+  return texts;
 }
 
 }  // namespace app
