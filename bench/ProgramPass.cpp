@@ -66,10 +66,31 @@ class BenchForm : public letter::CoverLetterForm {
   letter::SaveDialog& SaveDialog() override { return dialog_; }
   letter::MessageBox& Messages() override { return messages; }
   void ShowDonePage() override { ++donePages; }
+  void ShowPreview(const letter::LetterPreview& given) override {
+    preview = given;
+    if (!timePreview) return;
+    // The letter's document is still open, the active one.
+    wordauto::TWordDocument document;
+    document.ConnectTo(app_.ActiveDocument());
+    const auto timed = [&](const QString& pdf) {
+      QElapsedTimer clock;
+      clock.start();
+      const letter::LetterPreview again = letter::TakePreview(document, newWord_, given.wordFile, pdf);
+      return again.firstPage.isNull() ? -1.0 : clock.nsecsElapsed() / 1e9;
+    };
+    // As the pass takes it, from the PDF saved; and from a PDF of its own,
+    // as when no PDF was saved.
+    previewSeconds = timed(given.pdfFile);
+    ownPdfSeconds = timed(QString());
+  }
 
   QString memo;
   NoMessages messages;
   int donePages = 0;
+  letter::LetterPreview preview;
+  bool timePreview = false;
+  // -1: the preview taken again had no picture.
+  double previewSeconds = 0, ownPdfSeconds = 0;
 
  private:
   wordauto::TWordApplication& app_;
@@ -101,9 +122,10 @@ void EndOurs(OurEngine& ours) {
   ours.pid = -1;
 }
 
-PassOutput OnePass(OurEngine& ours, const QString& memo, const QString& folder) {
+PassOutput OnePass(OurEngine& ours, const QString& memo, const QString& folder, bool timePreview) {
   BenchForm form(*ours.app, ours.newWord, folder);
   form.memo = memo;
+  form.timePreview = timePreview;
   const double benchCpu = CpuSeconds(getpid());
   const double engineCpu = CpuSeconds(ours.pid);
   QElapsedTimer clock;
@@ -125,6 +147,10 @@ PassOutput OnePass(OurEngine& ours, const QString& memo, const QString& folder) 
   out.pdf = saved(QStringLiteral(".pdf"));
   if (!QFileInfo(out.docx).size() || !QFileInfo(out.pdf).size())
     throw std::runtime_error("the letter pass wrote no files");
+  if (form.preview.firstPage.isNull() || form.previewSeconds < 0 || form.ownPdfSeconds < 0)
+    throw std::runtime_error("the letter pass showed no picture of the letter");
+  out.previewSeconds = form.previewSeconds;
+  out.ownPdfPreviewSeconds = form.ownPdfSeconds;
   return out;
 }
 

@@ -32,10 +32,17 @@ struct PassOutput {
   double benchCpu = 0;   // CPU seconds of this process during the pass
   double engineCpu = 0;  // and of the engine
   QString docx, pdf;
+  // With `timePreview`: the seconds of the letter's preview, taken once more
+  // of the letter's open document as the pass shows its own (the pass's
+  // `seconds` then count them too): as the pass takes it, from the PDF
+  // saved, and from a PDF of its own, as when no PDF was saved.
+  double previewSeconds = 0;
+  double ownPdfPreviewSeconds = 0;
 };
 
 // One letter pass with `memo` as the letter's text, saved in `folder`; throws
-// when it showed a message or wrote no files.
-PassOutput OnePass(OurEngine& ours, const QString& memo, const QString& folder);
+// when it showed a message, wrote no files or showed no picture of the
+// letter.
+PassOutput OnePass(OurEngine& ours, const QString& memo, const QString& folder, bool timePreview = false);
 
 }  // namespace bench

@@ -13,17 +13,17 @@ namespace bench {
 
 namespace {
 
-// The three ratios the figures are measured for, and their goals.
+// The ratios the figures are measured for, and their goals.
 struct Ratios {
-  double passOverLimit, peerOverPass, startupOverBare;
+  double passOverLimit, peerOverPass, startupOverBare, previewOverPass;
 };
 
 Ratios RatiosOf(const Results& r) {
   const Stats ps = Summarise(r.passes.pass.seconds), ls = Summarise(r.passes.limit.seconds),
               pe = Summarise(r.passes.peer.seconds), st = Summarise(r.startup.ours.seconds),
-              bs = Summarise(r.startup.bare.seconds);
+              bs = Summarise(r.startup.bare.seconds), pv = Summarise(r.passes.preview.seconds);
   return {ps.median / ls.median, pe.n ? pe.median / ps.median : NAN,
-          st.n && bs.n ? st.median / bs.median : NAN};
+          st.n && bs.n ? st.median / bs.median : NAN, pv.n ? pv.median / ps.median : NAN};
 }
 
 // The growth exponent of the pass and of the direct letter, for each kind of
@@ -69,6 +69,8 @@ void FiguresTable(const Results& r, QStringList& table) {
                .arg("max", 10).arg("n", 4);
   row(r.passes.pass.label, Summarise(r.passes.pass.seconds));
   row(r.passes.limit.label, Summarise(r.passes.limit.seconds));
+  for (const Figure* f : {&r.passes.preview, &r.passes.previewOwnPdf})
+    if (const Stats s = Summarise(f->seconds); s.n) row(f->label, s);
   if (pe.n) row(r.passes.peer.label, pe);
   if (st.n) row(r.startup.ours.label, st);
   if (bs.n)
@@ -89,6 +91,7 @@ void FiguresTable(const Results& r, QStringList& table) {
   ratio("pass_over_limit", ratios.passOverLimit, "<= 1.5", ratios.passOverLimit <= 1.5);
   ratio("peer_over_pass", ratios.peerOverPass, ">= 100", ratios.peerOverPass >= 100);
   ratio("startup_over_bare", ratios.startupOverBare, "<= 1.1", ratios.startupOverBare <= 1.1);
+  ratio("preview_over_pass", ratios.previewOverPass, "< 0.2", ratios.previewOverPass < 0.2);
 }
 
 void GrowthTable(const Results& r, QStringList& table) {
@@ -252,16 +255,18 @@ QJsonObject Json(const Results& r) {
   json["pass_operations"] = opsJson;
   json["limit_steps"] = StepsJson(r.breakdown.limitSteps, passes);
 
-  for (const Figure* f : {&r.passes.pass, &r.passes.limit, &r.passes.peer, &r.startup.ours, &r.startup.bare,
-                          &r.memory.morePasses})
+  for (const Figure* f : {&r.passes.pass, &r.passes.limit, &r.passes.peer, &r.passes.preview,
+                          &r.passes.previewOwnPdf, &r.startup.ours, &r.startup.bare, &r.memory.morePasses})
     if (!f->seconds.empty()) json[f->key] = ToJson(*f);
   const Ratios ratios = RatiosOf(r);
   json["pass_over_limit"] = ratios.passOverLimit;
   if (!std::isnan(ratios.peerOverPass)) json["peer_over_pass"] = ratios.peerOverPass;
   if (!std::isnan(ratios.startupOverBare)) json["startup_over_bare"] = ratios.startupOverBare;
+  if (!std::isnan(ratios.previewOverPass)) json["preview_over_pass"] = ratios.previewOverPass;
   json["goals"] = QJsonObject{{"pass_over_limit", "<= 1.5"},
                               {"peer_over_pass", ">= 100"},
-                              {"startup_over_bare", "<= 1.1"}};
+                              {"startup_over_bare", "<= 1.1"},
+                              {"preview_over_pass", "< 0.2"}};
   json["bare_start_restarts"] = r.startup.bareRestarts;
   json["direct_engine_profile"] = r.preparedProfile ? "prepared" : "empty";
 

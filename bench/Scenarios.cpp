@@ -162,6 +162,13 @@ void MeasurePasses(Session& session, int passes, PassFigures& figures) {
       if (!limitSteps.count(name)) limitStepOrder << name;
       limitSteps[name] += seconds;
     }
+    // The pass that times its preview is not one of the passes broken down.
+    const OperationTimes timed = session.operations;
+    const PassOutput timedPreview = OnePass(session.ours, session.memo, session.ourFolder, true);
+    figures.preview.seconds.push_back(timedPreview.previewSeconds);
+    figures.previewOwnPdf.seconds.push_back(timedPreview.ownPdfPreviewSeconds);
+    ++session.passesDone;
+    session.operations = timed;
   }
   figures.operations = session.operations;
   for (const QString& name : limitStepOrder) figures.limitSteps.emplace_back(name, limitSteps[name]);

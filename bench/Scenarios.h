@@ -81,13 +81,19 @@ struct PassFigures {
   Figure pass{"pass", "letter pass (ours)", {}};
   Figure limit{"limit", "direct UNO letter (limit)", {}};
   Figure peer{"peer", "soffice --convert-to docx + pdf (peer)", {}};
+  // What the preview adds to a pass: the first page of the PDF saved
+  // rendered, the words counted; and the same with a PDF of its own in a
+  // private folder, as when no PDF was saved.
+  Figure preview{"preview", "preview in a pass (ours)", {}};
+  Figure previewOwnPdf{"preview_own_pdf", "preview from its own PDF (ours)", {}};
   // What the timed passes spent in each Word operation, and the direct
   // letters in each of their steps, in all.
   OperationTimes operations;
   Steps limitSteps;
 };
 
-// The letter pass against the direct letter, in turn.
+// The letter pass against the direct letter, in turn, and a pass that times
+// its preview.
 void MeasurePasses(Session& session, int passes, PassFigures& figures);
 // The peer: the engine's own command-line conversion of the same letter, a
 // cold start each time.

@@ -137,6 +137,10 @@ class TimedDocument : public Document {
              const OleVariant& RouteDocument) override {
     Timed(t_, "Document.Close", [&] { inner_->Close(SaveChanges, OriginalFormat, RouteDocument); });
   }
+  std::int32_t ComputeStatistics(std::int32_t Statistic, const OleVariant& IncludeFootnotesAndEndnotes) override {
+    return Timed(t_, "Document.ComputeStatistics",
+                 [&] { return inner_->ComputeStatistics(Statistic, IncludeFootnotesAndEndnotes); });
+  }
 
  private:
   std::shared_ptr<Document> inner_;

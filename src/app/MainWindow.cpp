@@ -3,6 +3,8 @@
 #include "app/AnchorLayout.h"
 #include "app/Controls.h"
 #include "app/Dialogs.h"
+#include "app/PreviewTexts.h"
+#include "app/PreviewPicture.h"
 #include "letter/LetterDate.h"
 #include "app/SpellingHighlighter.h"
 #include "letter/WordInstance.h"
@@ -113,6 +115,7 @@ TFMain::TFMain(Services services, QWidget* parent)
   connect(ui->pPDF, &FocusPanel::entered, this, &TFMain::pPDFEnter);
   connect(ui->lLink, &QLabel::linkActivated, this, &TFMain::lLinkLinkClick);
   new SpellingHighlighter(ui->Memo, [this]() -> wordauto::TWordApplication& { return WordApplication(); });
+  connect(ui->imPreview, &PreviewPicture::clicked, this, &TFMain::imPreviewClick);
   typeAhead_ = new TypeAheadGuard(services_.clock, this);
   for (QWidget* button : {ui->bCreateNew, ui->bEdit, ui->bQuit}) typeAhead_->Guard(button);
 
@@ -284,6 +287,11 @@ void TFMain::lLinkLinkClick(const QString& link) {
   services_.openUrl(QUrl(link));
 }
 
+void TFMain::imPreviewClick() {
+  // As for the link, whether the desktop could open it is not reported.
+  if (!previewTarget_.isEmpty()) services_.openUrl(QUrl::fromLocalFile(previewTarget_));
+}
+
 bool TFMain::focusNextPrevChild(bool next) {
   // Backwards from the PDF box, the panel would hand the focus straight back:
   // it goes on to the Word box instead.
@@ -379,6 +387,18 @@ letter::MessageBox& TFMain::Messages() { return *passMessages_; }
 void TFMain::ShowDonePage() {
   ShowPage(1);
   typeAhead_->Mark();
+}
+
+void TFMain::ShowPreview(const letter::LetterPreview& preview) {
+  const PreviewTexts texts = TextsOf(preview);
+  previewTarget_ = texts.target;
+  ui->imPreview->SetPicture(preview.firstPage);
+  ui->imPreview->setVisible(!preview.firstPage.isNull());
+  ui->imPreview->SetClickable(!texts.target.isEmpty());
+  ui->imPreview->setToolTip(texts.opens);
+  ui->imPreview->setAccessibleDescription(texts.opens);
+  ui->lPreview->setText(texts.line);
+  ui->lPreview->setAccessibleName(texts.spokenLine);
 }
 
 }  // namespace app

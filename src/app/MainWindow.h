@@ -70,6 +70,7 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   letter::SaveDialog& SaveDialog() override;
   letter::MessageBox& Messages() override;
   void ShowDonePage() override;
+  void ShowPreview(const letter::LetterPreview& preview) override;
 
  protected:
   bool event(QEvent* event) override;
@@ -85,6 +86,7 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   void chWordClick();
   void pPDFEnter(Qt::FocusReason reason);
   void lLinkLinkClick(const QString& link);
+  void imPreviewClick();
 
  private:
   class PassDialog;
@@ -129,6 +131,8 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   std::optional<QPoint> centredAt_;
   QSize frame_;
   QString pdfHint_;
+  // The file that a click on the letter's preview opens; none when empty.
+  QString previewTarget_;
   // A letter pass is under way; the window was asked to close meanwhile.
   bool passRunning_ = false;
   bool closePending_ = false;

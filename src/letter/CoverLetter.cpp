@@ -143,10 +143,16 @@ void SetTitleAndAuthor(CoverLetterForm& form, PassObjects& pass) {
   if (!sender.isEmpty()) pass.NewProperty(wordauto::wdPropertyAuthor).SetValue(sender);
 }
 
+// The files a pass wrote; empty where the save was not made.
+struct SavedFiles {
+  QString word, pdf;
+};
+
 // Offers the letter as a Word document and as a PDF, each through the save
 // dialog, and has the word processor write each file the user names.
-void Save(CoverLetterForm& form, wordauto::TWordDocument& document) {
+SavedFiles Save(CoverLetterForm& form, wordauto::TWordDocument& document) {
   letter::SaveDialog& dialog = form.SaveDialog();
+  SavedFiles saved;
 
   if (form.WordChecked()) {
     const QString extension = form.NewWord() ? QStringLiteral(".docx") : QStringLiteral(".doc");
@@ -157,7 +163,9 @@ void Save(CoverLetterForm& form, wordauto::TWordDocument& document) {
     if (dialog.Execute()) {
       dialog.SetFileName(WithExtension(dialog.FileName(), dialog.DefaultExt()));
       // The format is left to the word processor: its Word format.
-      document.SaveAs(OleVariant(dialog.FileName()));
+      const QString file = dialog.FileName();
+      document.SaveAs(OleVariant(file));
+      saved.word = file;
     }
   }
 
@@ -167,9 +175,12 @@ void Save(CoverLetterForm& form, wordauto::TWordDocument& document) {
     dialog.SetFilter(QStringLiteral("PDF document|.pdf"));
     if (dialog.Execute()) {
       dialog.SetFileName(WithExtension(dialog.FileName(), dialog.DefaultExt()));
-      document.SaveAs(OleVariant(dialog.FileName()), OleVariant(wordauto::wdFormatPDF));
+      const QString file = dialog.FileName();
+      document.SaveAs(OleVariant(file), OleVariant(wordauto::wdFormatPDF));
+      saved.pdf = file;
     }
   }
+  return saved;
 }
 
 // Adds the letter's document to the program's instance. When the instance
@@ -226,7 +237,9 @@ void CreateCoverLetter(CoverLetterForm& form) {
           pass.range = pass.document->Range(EmptyParam, EmptyParam);
           Compose(form, pass);
           SetTitleAndAuthor(form, pass);
-          Save(form, *pass.document);
+          const SavedFiles saved = Save(form, *pass.document);
+          // The preview fails nothing: what can't be had of it is left out.
+          form.ShowPreview(TakePreview(*pass.document, form.NewWord(), saved.word, saved.pdf));
           form.ShowDonePage();
         },
         [&] { CloseUnsaved(pass); });

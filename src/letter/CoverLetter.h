@@ -1,11 +1,13 @@
 #pragma once
 // One letter pass: compose the cover letter in a new document of the
 // program's word-processor instance, offer it for saving as a Word document
-// and as a PDF, show the confirmation page, close the document unsaved.
+// and as a PDF, show the confirmation page with the letter's preview, close
+// the document unsaved.
 // An instance found gone at the start of the pass (it ended, was killed or
 // was given up as hung) is replaced by a new one first. Every failure of the
 // pass is reported in one message; nothing escapes.
 
+#include "letter/LetterPreview.h"
 #include "letter/MessageBox.h"
 #include "wordauto/WordWrappers.h"
 
@@ -60,6 +62,10 @@ class CoverLetterForm {
   virtual MessageBox& Messages() = 0;
   // Makes the confirmation page the active page.
   virtual void ShowDonePage() = 0;
+
+  // What the confirmation page shows of the letter; given just before it is
+  // made the active page.
+  virtual void ShowPreview(const LetterPreview& preview) = 0;
 };
 
 void CreateCoverLetter(CoverLetterForm& form);

@@ -52,6 +52,9 @@ inline constexpr std::int32_t wdDoNotSaveChanges = 0;
 // WdBuiltInProperty
 inline constexpr std::int32_t wdPropertyTitle = 1;
 inline constexpr std::int32_t wdPropertyAuthor = 3;
+// WdStatistic
+inline constexpr std::int32_t wdStatisticWords = 0;
+inline constexpr std::int32_t wdStatisticPages = 2;
 
 class Font {
  public:
@@ -134,6 +137,12 @@ class Document {
   virtual void Close(const OleVariant& SaveChanges = EmptyParam,
                      const OleVariant& OriginalFormat = EmptyParam,
                      const OleVariant& RouteDocument = EmptyParam) = 0;
+
+  // wdStatisticWords: the words of the document's text, as the word
+  // processor counts them; wdStatisticPages: its pages as it lays them out.
+  // Any other statistic, and IncludeFootnotesAndEndnotes given, is a failure.
+  virtual std::int32_t ComputeStatistics(std::int32_t Statistic,
+                                         const OleVariant& IncludeFootnotesAndEndnotes = EmptyParam) = 0;
 };
 
 class Documents {

@@ -73,4 +73,9 @@ void TWordDocument::Close(const OleVariant& SaveChanges, const OleVariant& Origi
   Connection().Close(SaveChanges, OriginalFormat, RouteDocument);
 }
 
+std::int32_t TWordDocument::ComputeStatistics(std::int32_t Statistic,
+                                              const OleVariant& IncludeFootnotesAndEndnotes) {
+  return Connection().ComputeStatistics(Statistic, IncludeFootnotesAndEndnotes);
+}
+
 }  // namespace wordauto

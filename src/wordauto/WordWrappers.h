@@ -79,6 +79,9 @@ class TWordDocument {
              const OleVariant& OriginalFormat = EmptyParam,
              const OleVariant& RouteDocument = EmptyParam);
 
+  std::int32_t ComputeStatistics(std::int32_t Statistic,
+                                 const OleVariant& IncludeFootnotesAndEndnotes = EmptyParam);
+
  private:
   Document& Connection();
 

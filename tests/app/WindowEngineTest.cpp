@@ -4,9 +4,12 @@
 
 #include "FileReaders.h"
 #include "Processes.h"
+#include "TempPath.h"
 #include "WindowFixture.h"
+#include "app/PreviewPicture.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -61,6 +64,11 @@ TEST(WindowWithEngine, CreatesALetterAndEndsTheEngineWhenClosed) {
   const QString pdfText = testsupport::PdfText(pdf);
   EXPECT_TRUE(pdfText.contains(QStringLiteral("Jane Doe")));
   EXPECT_TRUE(pdfText.contains(QStringLiteral("Acme Widgets")));
+  // The preview: the first page, its length, where it went.
+  EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("imPreview"))->isVisible());
+  const QString line = window->findChild<QLabel*>(QStringLiteral("lPreview"))->text();
+  EXPECT_TRUE(line.startsWith(QStringLiteral("1 page · "))) << line.toStdString();
+  EXPECT_TRUE(line.endsWith(QStringLiteral(" words · Saved: letter.docx, letter.pdf"))) << line.toStdString();
 
   // Closing and destroying the window has the engine quit.
   window->close();
@@ -68,6 +76,37 @@ TEST(WindowWithEngine, CreatesALetterAndEndsTheEngineWhenClosed) {
   for (int i = 0; i < 100 && !Descendants(getpid()).isEmpty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(Descendants(getpid()).isEmpty()) << "the engine outlived its window";
+}
+
+TEST(WindowWithEngine, BothDialogsCancelledShowTheLetterNotSavedAndLeaveNoFileAnywhere) {
+  testsupport::ScriptedSaveDialog dialog;
+  testsupport::RecordedMessages messages;
+  std::vector<QUrl> opened;
+  app::TFMain::Services services;
+  services.saveDialog = &dialog;
+  services.messages = &messages;
+  services.openUrl = [&opened](const QUrl& url) { opened.push_back(url); };
+  app::TFMain window(std::move(services));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(window.NewWord());
+  // Once the engine runs, every temporary file of the program's own is in
+  // a new folder.
+  const testsupport::TempPath temporary;
+  QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("chPDF")), Qt::LeftButton);
+  dialog.answers = {std::nullopt, std::nullopt};
+  QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("bCreate")), Qt::LeftButton);
+
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(window.findChild<QStackedWidget*>(QStringLiteral("PC"))->currentIndex(), 1);
+  const QString line = window.findChild<QLabel*>(QStringLiteral("lPreview"))->text();
+  EXPECT_TRUE(line.startsWith(QStringLiteral("1 page · "))) << line.toStdString();
+  EXPECT_TRUE(line.endsWith(QStringLiteral(" words · Not saved"))) << line.toStdString();
+  auto* picture = window.findChild<app::PreviewPicture*>(QStringLiteral("imPreview"));
+  ASSERT_TRUE(picture->isVisible()) << "the letter is shown all the same";
+  QTest::mouseClick(picture, Qt::LeftButton, {}, picture->PageRect().center());
+  EXPECT_TRUE(opened.empty()) << "nothing to open";
+  EXPECT_EQ(temporary.Entries(), QStringList{}) << "no file anywhere";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Fakes.h"
 #include "FileReaders.h"
 #include "ScriptedForm.h"
+#include "TempPath.h"
 #include "letter/WordInstance.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -25,6 +27,7 @@ using lettertest::ScriptedForm;
 using Paragraph = testsupport::DocxParagraph;
 using testsupport::PdfLines;
 using testsupport::PdfPages;
+using testsupport::PdfPageSize;
 
 // "right 100% | Jane Doe": what a paragraph shows, for comparing and printing.
 QString Shown(const Paragraph& p) {
@@ -265,6 +268,118 @@ TEST_F(LetterInTheEngine, AFailedSaveKeepsTheWrittenFileClosesTheLetterAndTheNex
   form->dialog.answers = {folder.filePath(QStringLiteral("again"))};
   CreateLetter();
   EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("again.docx"))));
+}
+
+// The preview after the saves: as many pages as the PDF saved, the words
+// that the PDF shows, the first page in the page's shape with the letter on
+// it; its private folder gone.
+struct LengthCase {
+  const char* what;
+  int bodyLines;
+  int pages;
+};
+
+// The words of a PDF's text, split at white space.
+int PdfWords(const QString& pdf) {
+  return static_cast<int>(
+      testsupport::PdfText(pdf).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());
+}
+
+// The share of a picture's pixels that are not paper white.
+double Inked(const QImage& image) {
+  int inked = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 224) ++inked;
+  return image.isNull() ? 0.0 : double(inked) / (image.width() * image.height());
+}
+
+TEST_F(LetterInTheEngine, ThePreviewShowsTheFirstPageAndCountsPagesAndWords) {
+  const LengthCase cases[] = {{"one page", 3, 1}, {"two pages", 70, 2}};
+  for (const LengthCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testsupport::TempPath temporary;
+    QStringList body;
+    for (int i = 1; i <= c.bodyLines; ++i)
+      body << QStringLiteral("Line %1 of the letter, which says why I want the post.").arg(i);
+    form->fields = {.name = QStringLiteral("Jane Doe"), .memo = body.join(QStringLiteral("\r\n"))};
+    const QString pdf = folder.filePath(QStringLiteral("%1.pdf").arg(c.pages));
+    form->dialog.answers = {folder.filePath(QStringLiteral("%1.docx").arg(c.pages)), pdf};
+    form->preview.reset();
+    CreateLetter();
+
+    ASSERT_TRUE(form->preview);
+    const letter::LetterPreview& preview = *form->preview;
+    EXPECT_EQ(PdfPages(pdf), c.pages);
+    EXPECT_EQ(preview.pages, c.pages);
+    EXPECT_EQ(preview.words, PdfWords(pdf));
+    const QSizeF page = PdfPageSize(pdf);
+    ASSERT_FALSE(page.isEmpty());
+    EXPECT_EQ(preview.firstPage.size(),
+              QSize(letter::kPreviewWidth, qRound(letter::kPreviewWidth * page.height() / page.width())))
+        << "a page of " << page.width() << " x " << page.height() << " pt";
+    // The letter's text is on the picture, in print on white paper.
+    const double inked = Inked(preview.firstPage);
+    std::printf("    %s: %d x %d, %.1f %% inked\n", c.what, preview.firstPage.width(), preview.firstPage.height(),
+                100 * inked);
+    EXPECT_GT(inked, 0.005);
+    EXPECT_LT(inked, 0.5);
+    EXPECT_EQ(preview.pdfFile, pdf);
+    EXPECT_EQ(temporary.Entries(), QStringList{}) << "the preview's folder is gone";
+  }
+}
+
+TEST_F(LetterInTheEngine, BothDialogsCancelledLeaveNoFileAnywhere) {
+  const testsupport::TempPath temporary;
+  form->fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello.")};
+  form->dialog.answers = {std::nullopt, std::nullopt};
+  CreateLetter();
+  ASSERT_TRUE(form->preview);
+  EXPECT_FALSE(form->preview->firstPage.isNull()) << "the letter is shown all the same";
+  EXPECT_EQ(form->preview->pages, 1);
+  EXPECT_TRUE(form->preview->wordFile.isEmpty());
+  EXPECT_TRUE(form->preview->pdfFile.isEmpty());
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+  EXPECT_EQ(temporary.Entries(), QStringList{});
+}
+
+// The preview's own PDF can't be written (no temporary folder): without a
+// PDF saved, no picture; the page and the files are as they would be.
+TEST_F(LetterInTheEngine, AFailingPreviewLeavesTheConfirmationAndTheFilesAsTheyWere) {
+  const testsupport::TempPath temporary(false);
+  const QStringList texts{"Jane Doe",   "Date: 3/14/2026", "Hello.",           "Sincerely,",
+                          "(Signature)", "Jane Doe.",       "Enclosure Resume."};
+  struct FailCase {
+    const char* what;
+    bool pdf;
+    bool picture;
+  };
+  const FailCase cases[] = {{"only the Word document saved: no picture", false, false},
+                            {"the PDF saved: its picture all the same", true, true}};
+  for (const FailCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    // (The fixture's folder: a new temporary one would go to the current
+    // folder now.)
+    const QDir files(folder.filePath(c.pdf ? QStringLiteral("both") : QStringLiteral("word")));
+    ASSERT_TRUE(files.mkpath(QStringLiteral(".")));
+    form->fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello.")};
+    const QString docx = files.filePath(QStringLiteral("letter.docx"));
+    const QString pdf = files.filePath(QStringLiteral("letter.pdf"));
+    form->dialog.answers = {docx, c.pdf ? std::optional(pdf) : std::nullopt};
+    form->preview.reset();
+    CreateLetter();  // no message, the confirmation page shown
+    ASSERT_TRUE(form->preview);
+    EXPECT_EQ(form->preview->firstPage.isNull(), !c.picture);
+    EXPECT_EQ(form->preview->pages, 1) << "without a picture, counted by the word processor";
+    EXPECT_EQ(form->preview->words, texts.join(u' ').split(u' ').size());
+    EXPECT_EQ(files.entryList(QDir::Files, QDir::Name),
+              (c.pdf ? QStringList{"letter.docx", "letter.pdf"} : QStringList{"letter.docx"}));
+    EXPECT_EQ(NonBlankTexts(ReadDocx(docx)), texts);
+    if (c.pdf) {
+      EXPECT_EQ(PdfLines(pdf), texts);
+      EXPECT_EQ(PdfPages(pdf), 1);
+    }
+  }
 }
 
 }  // namespace

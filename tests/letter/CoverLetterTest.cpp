@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -33,6 +34,15 @@ struct Pass {
   wordauto::TWordApplication word{testsupport::RecordingServer(record)};
   ScriptedForm form{word, &record->log};
 };
+
+// The log, with the private folder of the preview's PDF written <preview>.
+std::vector<QString> Log(const WordRecord& record) {
+  const QRegularExpression folder(QRegularExpression::escape(QDir::tempPath()) +
+                                  QStringLiteral("/scrivona-preview-[^/]+"));
+  std::vector<QString> log;
+  for (QString line : record.log) log.push_back(line.replace(folder, QStringLiteral("<preview>")));
+  return log;
+}
 
 void PrintLog(const std::vector<QString>& log) {
   for (const QString& line : log) std::printf("  R\"(%s)\",\n", qPrintable(line));
@@ -171,12 +181,20 @@ TEST_F(LetterPass, ComposesAFullLetterAndSavesItInBothFormats) {
       R"(SaveDialog.FileName = "/letters/jane.pdf")",
       R"(SaveDialog.FileName -> "/letters/jane.pdf")",
       R"(Document#1.SaveAs(FileName: "/letters/jane.pdf", FileFormat: 17))",
+      // The preview: the letter as a PDF in a private folder (the stand-in's
+      // is no PDF: no picture, the pages counted by the word processor), its
+      // words.
+      R"(form.NewWord -> true)",
+      R"(Document#1.SaveAs(FileName: "<preview>/letter.pdf", FileFormat: 17))",
+      R"(Document#1.ComputeStatistics(0, Empty) -> 27)",
+      R"(Document#1.ComputeStatistics(2, Empty) -> 1)",
+      R"(form.ShowPreview(pages 1, words 27, Word "/letters/Jane Doe cover letter.docx", PDF "/letters/jane.pdf", picture none))",
       // The confirmation page, then the document closed unsaved.
       R"(form.ShowDonePage())",
       R"(Document#1.Close(0, Empty, Empty))",
   };
-  EXPECT_EQ(pass.record->log, expected);
-  if (pass.record->log != expected) PrintLog(pass.record->log);
+  EXPECT_EQ(Log(*pass.record), expected);
+  if (Log(*pass.record) != expected) PrintLog(Log(*pass.record));
   EXPECT_TRUE(pass.form.messages.shown.empty());
   EXPECT_EQ(pass.record->Alive(), QStringList{"Application"}) << "the pass releases all it held";
 }
@@ -271,11 +289,17 @@ TEST_F(LetterPass, LeavesOutEveryBlankFieldAndKeepsTheDateLineAndTheClosing) {
       R"(SaveDialog.FileName = " cover letter")",
       R"(SaveDialog.Filter = "PDF document|.pdf")",
       R"(SaveDialog.Execute() -> false)",
+      // Nothing saved: a preview all the same.
+      R"(form.NewWord -> true)",
+      R"(Document#1.SaveAs(FileName: "<preview>/letter.pdf", FileFormat: 17))",
+      R"(Document#1.ComputeStatistics(0, Empty) -> 7)",
+      R"(Document#1.ComputeStatistics(2, Empty) -> 1)",
+      R"(form.ShowPreview(pages 1, words 7, Word "", PDF "", picture none))",
       R"(form.ShowDonePage())",
       R"(Document#1.Close(0, Empty, Empty))",
   };
-  EXPECT_EQ(pass.record->log, expected);
-  if (pass.record->log != expected) PrintLog(pass.record->log);
+  EXPECT_EQ(Log(*pass.record), expected);
+  if (Log(*pass.record) != expected) PrintLog(Log(*pass.record));
   EXPECT_TRUE(pass.form.messages.shown.empty());
   EXPECT_EQ(pass.record->Alive(), QStringList{"Application"});
 }
@@ -440,7 +464,15 @@ TEST_F(LetterPass, SaveFlowAndFailures) {
     EXPECT_EQ(offered, c.offered);
     std::vector<QString> saves;
     for (QString line : c.saves) saves.push_back(line.replace(QStringLiteral("<dir>"), dir.path()));
-    EXPECT_EQ(pass.record->Lines(QStringLiteral("Document#1.SaveAs")), saves);
+    // The user's saves; the preview's PDF after them once they are made,
+    // where the word processor writes PDF.
+    std::vector<QString> userSaves, previewSaves;
+    for (const QString& line : Log(*pass.record)) {
+      if (line.startsWith(QLatin1String("Document#1.SaveAs")))
+        (line.contains(QLatin1String("<preview>")) ? previewSaves : userSaves).push_back(line);
+    }
+    EXPECT_EQ(userSaves, saves);
+    EXPECT_EQ(previewSaves.size(), c.donePage && c.newWord ? 1u : 0u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), c.files);
     EXPECT_EQ(pass.record->Lines(QStringLiteral("Document#1.Close")), c.closes);
     EXPECT_EQ(pass.form.donePageShown, c.donePage);
@@ -491,7 +523,7 @@ TEST_F(LetterPass, AfterAFailedPassTheNextOneStartsAgainWithANewDocument) {
                             R"(Document#2.Activate())",
                             R"(Document#2.Range(Empty, Empty) -> Range#2)",
                         }));
-  EXPECT_EQ(pass.record->Lines(QStringLiteral("Document#2.SaveAs")),
+  EXPECT_EQ(pass.record->Lines(QStringLiteral("Document#2.SaveAs(FileName: \"/letters/")),
             std::vector<QString>{R"(Document#2.SaveAs(FileName: "/letters/again.docx"))"});
   EXPECT_FALSE(pass.record->Document(1).open);
   EXPECT_FALSE(pass.record->Document(2).open);

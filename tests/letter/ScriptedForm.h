@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace lettertest {
@@ -79,6 +80,19 @@ class ScriptedForm : public letter::CoverLetterForm {
   void ShowDonePage() override {
     Log(QStringLiteral("form.ShowDonePage()"));
     donePageShown = true;
+  }
+  // The last preview given, logged as
+  // form.ShowPreview(pages 1, words 12, Word "/a.docx", PDF "", picture 230x298)
+  // with "?" for what is unknown and "none" for no picture.
+  std::optional<letter::LetterPreview> preview;
+  void ShowPreview(const letter::LetterPreview& given) override {
+    const auto known = [](const std::optional<int>& n) { return n ? QString::number(*n) : QStringLiteral("?"); };
+    const QSize size = given.firstPage.size();
+    Log(QStringLiteral("form.ShowPreview(pages %1, words %2, Word %3, PDF %4, picture %5)")
+            .arg(known(given.pages), known(given.words), Quoted(given.wordFile), Quoted(given.pdfFile),
+                 given.firstPage.isNull() ? QStringLiteral("none")
+                                          : QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    preview = given;
   }
 
  private:

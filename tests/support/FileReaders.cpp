@@ -169,4 +169,11 @@ void PrintTo(const FilesInfo& info, std::ostream* out) {
        << Quoted(info.pdfAuthor).toStdString() << ", tagged " << Quoted(info.pdfTagged).toStdString();
 }
 
+QSizeF PdfPageSize(const QString& pdf) {
+  const QString info = QString::fromUtf8(ToolOutput(QStringLiteral("pdfinfo"), {pdf}));
+  const auto match = QRegularExpression(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+                                        QRegularExpression::MultilineOption).match(info);
+  return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
 }  // namespace testsupport

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -64,5 +65,7 @@ FilesInfo ReadFilesInfo(const QString& docx, const QString& pdf);
 // language, the PDF tagged.
 FilesInfo TaggedFilesInfo(const QString& title, const QString& author, const QString& language);
 void PrintTo(const FilesInfo& info, std::ostream* out);
+// The first page's size in points, as pdfinfo gives it; empty when it can't.
+QSizeF PdfPageSize(const QString& pdf);
 
 }  // namespace testsupport

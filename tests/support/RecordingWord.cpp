@@ -1,6 +1,7 @@
 #include "RecordingWord.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
@@ -427,6 +428,7 @@ class RecordingDocument : public wordauto::Document, public InDocument {
                  document_->text.toUtf8());
     }
     record_->Log(call);
+    if (record_->onSave) record_->onSave(FileName.ToText());
   }
   void Close(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
              const OleVariant& RouteDocument) override {
@@ -438,6 +440,21 @@ class RecordingDocument : public wordauto::Document, public InDocument {
     document_->open = false;
     // The word processor lets go of a closed document.
     if (auto instance = instance_.lock()) instance->Prune();
+  }
+  std::int32_t ComputeStatistics(std::int32_t Statistic, const OleVariant& IncludeFootnotesAndEndnotes) override {
+    const QString call = CallText(QStringLiteral("ComputeStatistics(%1, %2)")
+                                      .arg(Statistic)
+                                      .arg(Described(IncludeFootnotesAndEndnotes)));
+    MustBeOpen(call);
+    record_->Check(call);
+    if (!IncludeFootnotesAndEndnotes.IsEmpty() ||
+        (Statistic != wordauto::wdStatisticWords && Statistic != wordauto::wdStatisticPages))
+      record_->Fail(call, QStringLiteral("This statistic is not offered"));
+    const auto value = static_cast<std::int32_t>(
+        Statistic == wordauto::wdStatisticPages
+            ? record_->pages
+            : document_->text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());
+    return Read(call, value, QString::number(value));
   }
 
  private:

@@ -15,6 +15,7 @@
 //   Document#1.SaveAs(FileName: "/tmp/a.docx")          (only the arguments given)
 //   Document#1.Close(0, Empty, Empty)
 //   Application.CheckSpellingOfWords(["Dear", "Sri"], "en-US") -> [true, false]
+//   Document#1.ComputeStatistics(0, Empty) -> 12
 //
 // Objects are numbered per kind in the order they are made. Texts are quoted
 // with CR, LF, tab, backslash and quote escaped (\r \n \t \\ \"), so a raw
@@ -83,6 +84,12 @@ class WordRecord {
   // The stand-in's spell checker: the words it takes as misspelt, each with
   // what it suggests instead; every other word is spelt correctly.
   std::map<QString, QStringList> misspelt;
+  // When set, called with the file name of each SaveAs that succeeds, once
+  // its file is written (see writeFiles).
+  std::function<void(const QString& fileName)> onSave;
+  // What Document.ComputeStatistics answers for wdStatisticPages; the words
+  // are those of the document's text, split at white space.
+  int pages = 1;
 
   // The occurrence-th call (counted from now) whose call text starts with
   // `prefix` throws WordError. One rule at a time; a new one replaces it.

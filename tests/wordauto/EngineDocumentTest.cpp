@@ -189,6 +189,8 @@ TEST_F(Engine, RefusesWhatItDoesNotOffer) {
       {"a built-in property by its name", [&] { document->BuiltInDocumentProperties(QStringLiteral("Title")); }},
       {"a number for a title",
        [&] { document->BuiltInDocumentProperties(wordauto::wdPropertyTitle)->SetValue(std::int32_t{5}); }},
+      {"the statistic of lines (1)", [&] { document->ComputeStatistics(1); }},
+      {"statistics with the footnotes", [&] { document->ComputeStatistics(wordauto::wdStatisticWords, true); }},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.what);
@@ -235,6 +237,30 @@ TEST_F(Engine, SavesUnderAnyFileNameAndKeepsTheDocumentOpen) {
   range->SetStart(range->End());
   range->SetText(QStringLiteral(" More."));
   EXPECT_EQ(document->Range()->Text(), QStringLiteral("Dear Sir or Madam,\rI apply. More.\r"));
+}
+
+// Words as Writer counts them, whatever marks separate them; pages as it
+// lays them out, asked before anything else had it lay them out, the same
+// as the PDF it writes then.
+TEST_F(Engine, CountsWordsAndPagesAsWriterDoes) {
+  auto document = NewDocument();
+  EXPECT_EQ(document->ComputeStatistics(wordauto::wdStatisticWords), 0) << "a new document";
+  EXPECT_EQ(document->ComputeStatistics(wordauto::wdStatisticPages), 1);
+  auto range = document->Range();
+  range->SetText(QStringLiteral("Dear Sir or Madam,\r\nI apply.\tSincerely, J. R. Smith"));
+  EXPECT_EQ(document->ComputeStatistics(wordauto::wdStatisticWords), 10);
+  QStringList lines;
+  for (int i = 0; i < 150; ++i) lines << QStringLiteral("one two three");
+  range = document->Range();
+  range->SetStart(range->End());
+  range->SetText(QStringLiteral("\r") + lines.join(u'\r'));
+  EXPECT_EQ(document->ComputeStatistics(wordauto::wdStatisticWords), 10 + 450);
+  const int pages = document->ComputeStatistics(wordauto::wdStatisticPages);
+  QTemporaryDir folder;
+  const QString pdf = folder.filePath(QStringLiteral("pages.pdf"));
+  document->SaveAs(pdf, wordauto::wdFormatPDF);
+  EXPECT_GE(pages, 3);
+  EXPECT_EQ(pages, testsupport::PdfPages(pdf));
 }
 
 // A letter body of a megabyte, or of ten thousand lines, written and read

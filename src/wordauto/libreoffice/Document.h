@@ -43,6 +43,9 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
               const wordauto::OleVariant& LineEnding, const wordauto::OleVariant& AddBiDiMarks) override;
   void Close(const wordauto::OleVariant& SaveChanges, const wordauto::OleVariant& OriginalFormat,
              const wordauto::OleVariant& RouteDocument) override;
+  // In Statistics.cpp.
+  std::int32_t ComputeStatistics(std::int32_t Statistic,
+                                 const wordauto::OleVariant& IncludeFootnotesAndEndnotes) override;
 
   // Closes the document unsaved; the session's end uses it too.
   void CloseNow();

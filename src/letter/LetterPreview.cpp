@@ -1,0 +1,87 @@
+#include "letter/LetterPreview.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QTemporaryDir>
+
+#include <utility>
+
+namespace letter {
+
+namespace {
+
+// What `f` returns, or nothing when it throws: a preview that can't be had
+// is left out.
+template <typename F>
+auto Quietly(F&& f) -> std::optional<decltype(f())> {
+  try {
+    return f();
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+RenderedPdf RenderFirstPage(const QString& pdf, int width) {
+  RenderedPdf rendered;
+  QPdfDocument document;
+  if (document.load(pdf) != QPdfDocument::Error::None || document.pageCount() < 1) return rendered;
+  rendered.pages = document.pageCount();
+  const QSizeF points = document.pagePointSize(0);
+  if (points.isEmpty()) return rendered;
+  // As sharp as the screen shows it.
+  const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+  const int pixels = qRound(width * ratio);
+  const QSize size(pixels, qRound(pixels * points.height() / points.width()));
+  // QtPdf leaves what the page doesn't paint transparent: the page is
+  // white paper.
+  rendered.firstPage = QImage(size, QImage::Format_RGB32);
+  rendered.firstPage.fill(Qt::white);
+  QPainter(&rendered.firstPage).drawImage(0, 0, document.render(0, size));
+  rendered.firstPage.setDevicePixelRatio(ratio);
+  return rendered;
+}
+
+namespace {
+
+// The letter as the word processor writes it as a PDF, into a private
+// temporary folder, rendered. QTemporaryDir makes its folder with mode 0700
+// and removes it with what it holds when it goes, here as soon as the page
+// is rendered. A TMPDIR that doesn't exist makes QDir::tempPath() "": no
+// folder then, rather than one in the current folder.
+RenderedPdf RenderOwnPdf(wordauto::TWordDocument& document) {
+  const QString temp = QDir::tempPath();
+  if (temp.isEmpty()) return {};
+  const QTemporaryDir folder(QDir(temp).filePath(QStringLiteral("scrivona-preview-XXXXXX")));
+  if (!folder.isValid()) return {};
+  const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
+  const bool written = Quietly([&] {
+                         document.SaveAs(wordauto::OleVariant(pdf), wordauto::OleVariant(wordauto::wdFormatPDF));
+                         return true;
+                       }).has_value();
+  return written ? RenderFirstPage(pdf) : RenderedPdf{};
+}
+
+}  // namespace
+
+LetterPreview TakePreview(wordauto::TWordDocument& document, bool pdfExport, const QString& wordFile,
+                          const QString& pdfFile) {
+  LetterPreview preview;
+  preview.wordFile = wordFile;
+  preview.pdfFile = pdfFile;
+  if (pdfExport) {
+    RenderedPdf rendered = pdfFile.isEmpty() ? RenderedPdf{} : RenderFirstPage(pdfFile);
+    if (rendered.firstPage.isNull()) rendered = RenderOwnPdf(document);
+    preview.firstPage = std::move(rendered.firstPage);
+    preview.pages = rendered.pages;
+  }
+  preview.words = Quietly([&] { return int{document.ComputeStatistics(wordauto::wdStatisticWords)}; });
+  if (!preview.pages)
+    preview.pages = Quietly([&] { return int{document.ComputeStatistics(wordauto::wdStatisticPages)}; });
+  return preview;
+}
+
+}  // namespace letter

@@ -1,0 +1,50 @@
+#pragma once
+// What the confirmation page shows of the letter just made: its length as
+// the word processor laid it out, a picture of its first page, and the files
+// it was saved to. Taken after the saves from the letter's open document;
+// taking it changes nothing of the document or of the files saved.
+
+#include "wordauto/WordWrappers.h"
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace letter {
+
+// The picture's width at 96 dpi, in the window's pixels.
+inline constexpr int kPreviewWidth = 230;
+
+struct LetterPreview {
+  // Unknown when the word processor could not tell.
+  std::optional<int> pages;
+  std::optional<int> words;
+  // The files written, as full paths; empty where that save was not made.
+  QString wordFile;
+  QString pdfFile;
+  // The first page, kPreviewWidth wide (in device pixels as many more as the
+  // screen has, its device pixel ratio set) and as high as the page's shape
+  // makes it; null when there is none.
+  QImage firstPage;
+};
+
+// The preview of `document`, saved to `wordFile` and `pdfFile` (empty where
+// that save was not made): its words counted by the word processor; with
+// `pdfExport`, the picture and the page count from the PDF saved, or, when
+// there is none or it can't be read, from a PDF that the word processor
+// writes into a private temporary folder (mode 0700, removed at once);
+// without a picture, the page count from the word processor. Whatever fails
+// is left out: nothing is thrown and nothing shown.
+LetterPreview TakePreview(wordauto::TWordDocument& document, bool pdfExport, const QString& wordFile = {},
+                          const QString& pdfFile = {});
+
+// The first page of a PDF file and its page count, as QtPdf renders and
+// counts it; no picture and no count when the file can't be read as a PDF.
+struct RenderedPdf {
+  QImage firstPage;
+  std::optional<int> pages;
+};
+RenderedPdf RenderFirstPage(const QString& pdf, int width = kPreviewWidth);
+
+}  // namespace letter
