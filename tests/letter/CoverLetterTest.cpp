@@ -372,7 +372,11 @@ TEST_F(LetterPass, TheTitleNamesTheBusinessAndTheAuthorIsTheSenderBothSetBeforeT
                               }).base();
     EXPECT_LT(first(QStringLiteral("Range#1.Text = \"Sincerely")), first(QStringLiteral("Document#1.BuiltInDocumentProperties")));
     EXPECT_LE(lastProperty, first(QStringLiteral("Document#1.SaveAs")));
-    EXPECT_EQ(pass.record->Lines(QStringLiteral("Document#1.SaveAs")).size(), 2u);
+    // The user's two saves (the preview may write one more, of its own).
+    const auto saves = pass.record->Lines(QStringLiteral("Document#1.SaveAs"));
+    EXPECT_EQ(std::count_if(saves.begin(), saves.end(),
+                            [](const QString& l) { return l.contains(u"/letters/"); }),
+              2);
     EXPECT_EQ(pass.record->Alive(), QStringList{"Application"});
   }
 }
