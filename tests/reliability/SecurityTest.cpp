@@ -84,23 +84,34 @@ TEST(Security, TheProfileAndThePipeAreTheUsersAlone) {
 
 TEST(Security, ThePipesNameIsRandomNotThePidOrTheTime) {
   rel::EngineWindow& w = rel::SharedWindow();
-  const QString name = w.Engine().pipeName;
-  const QRegularExpression shape(QStringLiteral("^scrivona-[0-9a-f]{32}$"));
-  EXPECT_TRUE(shape.match(name).hasMatch()) << name.toStdString();
-  const QString random = name.mid(9);
-  for (const long long number : {static_cast<long long>(getpid()), static_cast<long long>(w.Engine().pid),
-                                 static_cast<long long>(std::time(nullptr) / 100)}) {
-    EXPECT_FALSE(random.contains(QString::number(number))) << number;
-    EXPECT_FALSE(random.contains(QString::number(number, 16))) << number;
-  }
+  const lo::EngineInfo first = w.Engine();
   // Another engine of the same program gets another name, and another
   // profile.
   auto other = lo::EngineServer()();
   const lo::EngineInfo second = lo::InfoOf(*other);
-  EXPECT_NE(second.pipeName, name);
-  EXPECT_NE(second.profileRoot, w.Engine().profileRoot);
-  EXPECT_TRUE(shape.match(second.pipeName).hasMatch());
   other->Quit(wordauto::wdDoNotSaveChanges);
+
+  const QRegularExpression shape(QStringLiteral("^scrivona-[0-9a-f]{32}$"));
+  for (const lo::EngineInfo& engine : {first, second})
+    EXPECT_TRUE(shape.match(engine.pipeName).hasMatch()) << engine.pipeName.toStdString();
+  EXPECT_NE(second.pipeName, first.pipeName);
+  EXPECT_NE(second.profileRoot, first.profileRoot);
+
+  // A pid of four hex digits turns up in 32 random ones now and then by
+  // chance; a name made from it holds it in both engines' names.
+  const auto inBoth = [&](long long firstNumber, long long secondNumber) {
+    for (const int base : {10, 16}) {
+      if (first.pipeName.mid(9).contains(QString::number(firstNumber, base)) &&
+          second.pipeName.mid(9).contains(QString::number(secondNumber, base)))
+        return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(inBoth(getpid(), getpid())) << "the program's pid";
+  EXPECT_FALSE(inBoth(first.pid, second.pid)) << "the engines' pids";
+  // The time has eight digits: chance doesn't make those.
+  const QString hundredSeconds = QString::number(static_cast<long long>(std::time(nullptr) / 100));
+  EXPECT_FALSE(second.pipeName.contains(hundredSeconds)) << "the time";
 }
 
 TEST(Security, TheEngineRunsNoMacrosAndLoadsOnlyTheNewDocument) {
