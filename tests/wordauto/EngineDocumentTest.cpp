@@ -117,6 +117,10 @@ TEST_F(Engine, RangesBehaveAsWordsOverWritersText) {
        {"HeXYllo|L|12|Courier+Arial+" + f + "|12"}},
       {"a font setting on a range that ends after a mark leaves the next paragraph alone",
        {"A|L|12|Arial|12", "B" + d}},
+      {"writes inside text not yet in the engine join it, a replaced pair included", {"acbd" + d}},
+      {"a write past the held text sends it where the copy says, a pair before it counted once", {"acbd" + d}},
+      {"a font set at an empty range goes with every write there, and with the empty paragraph split off",
+       {"Hello, Name, Street|L|12|" + f + "+Arial|12", "|L|12|Arial|12"}},
       {"the size read is the range's, or undefined where it is mixed", {"AB|L|12|" + f + "|20+12"}},
   };
   for (const testsupport::RangeCase& c : testsupport::RangeCases()) {

@@ -151,7 +151,10 @@ TEST_F(EngineLife, AnEngineThatStopsAnsweringIsEndedAndTheCallFails) {
   ASSERT_EQ(kill(info.pid, SIGSTOP), 0);
   const auto started = std::chrono::steady_clock::now();
   try {
+    // A write waits in the layer until something needs the engine's text:
+    // the font read sends it.
     range->SetText(QStringLiteral("after"));
+    range->Font()->Name();
     ADD_FAILURE() << "the call returned";
   } catch (const WordError& e) {
     EXPECT_TRUE(e.Text().contains(QStringLiteral("did not answer"))) << e.Text().toStdString();
@@ -171,10 +174,12 @@ TEST_F(EngineLife, CallsIntoAnEngineThatDiedFailWithWordError) {
   auto document = application->Documents()->Add();
   auto range = document->Range();
   // At once, while the bridge may not know yet: a write into the broken
-  // pipe must fail the call, not end the program.
+  // pipe must fail the call, not end the program. The text goes to the
+  // engine with the font read.
   ASSERT_EQ(kill(info.pid, SIGKILL), 0);
   try {
     range->SetText(QStringLiteral("into the void"));
+    range->Font()->Name();
     ADD_FAILURE() << "the call succeeded";
   } catch (const WordError& e) {
     EXPECT_TRUE(e.Text().contains(QStringLiteral("no longer running"))) << e.Text().toStdString();

@@ -8,7 +8,9 @@
 
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 
 namespace lo {
@@ -134,7 +136,12 @@ std::shared_ptr<wordauto::Document> DocumentsImpl::Add(const OleVariant& Templat
     if (!component.is()) throw WordError(QStringLiteral("Documents.Add: the word processor made no document"));
     auto document = std::make_shared<DocumentImpl>(session_, component);
     try {
-      SetDocumentLanguage(component, language);
+      SetDocumentLanguage(*document, language);
+      // Nobody undoes or looks at this document: it records no undo steps,
+      // and its layout is made only when something needs it (a page count,
+      // an export), not again after every change.
+      Reference<css::document::XUndoManagerSupplier>(component, UNO_QUERY_THROW)->getUndoManager()->lock();
+      Reference<css::frame::XModel>(component, UNO_QUERY_THROW)->lockControllers();
     } catch (...) {
       // No document is left behind by an Add that failed.
       try {

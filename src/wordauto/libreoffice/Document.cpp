@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
@@ -17,6 +18,7 @@
 #include <com/sun/star/util/XCloseable.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 namespace lo {
 
@@ -25,6 +27,7 @@ using css::uno::Reference;
 using css::uno::Sequence;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
+using rtl::OUString;
 using wordauto::OleVariant;
 using wordauto::WordError;
 
@@ -49,12 +52,19 @@ std::shared_ptr<wordauto::DocumentProperty> DocumentImpl::BuiltInDocumentPropert
   return Call([&] { return BuiltInProperty(shared_from_this(), Index); });
 }
 
+bool DocumentImpl::EmptyParagraphAt(int position) const {
+  const QString& text = text_copy_;
+  return (position == 0 || text[position - 1] == u'\r') && (position == text.size() || text[position] == u'\r');
+}
+
 void DocumentImpl::Select(int a, int b) {
+  SendHeld();
+  SelectSteps(Steps(a), Steps(b), Steps(Length()));
+}
+
+void DocumentImpl::SelectSteps(int sa, int sb, int total) {
   // Each end is reached from the nearer end of the document, so that work at
   // the end of a long document costs no walk over all of it.
-  const int total = Steps(Length());
-  const int sa = Steps(a);
-  const int sb = Steps(b);
   const auto moveTo = [&](int steps) {
     if (steps <= total - steps) {
       cursor_->gotoStart(false);
@@ -77,13 +87,95 @@ int DocumentImpl::Steps(int position) const {
   return surrogates_ ? CursorSteps(text_copy_, position) : position;
 }
 
-void DocumentImpl::Replace(int a, int b, const QString& text) {
-  Select(a, b);
-  cursor_->setString(ToOU(text));
+bool DocumentImpl::JoinsHeld(int a, int b, const Settings& settings) const {
+  if (!held_ || a < held_->from || b > held_->from + held_->text.size()) return false;
+  // An empty paragraph already split off keeps its start: later writes
+  // only go at it or after it.
+  if (!held_->paragraphs.empty() && a < held_->paragraphs.back()) return false;
+  return held_->settings.size() == settings.size() &&
+         std::equal(settings.begin(), settings.end(), held_->settings.begin(), [](const auto& x, const auto& y) {
+           return std::strcmp(x.first, y.first) == 0 && x.second == y.second;
+         });
+}
+
+void DocumentImpl::Replace(int a, int b, const QString& text, const Settings& settings) {
+  if (JoinsHeld(a, b, settings)) {
+    held_->text.replace(a - held_->from, b - a, text);
+  } else {
+    SendHeld();
+    held_ = HeldWrite{a, b - a, Steps(b) - Steps(a), text, settings, {}};
+  }
   text_copy_.replace(a, b - a, text);
   if (!surrogates_) {
     surrogates_ = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
   }
+  const int after = a + static_cast<int>(text.size());
+  if (!settings.empty() && text.endsWith(u'\r') && EmptyParagraphAt(after)) held_->paragraphs.push_back(after);
+}
+
+void DocumentImpl::SendHeld() {
+  if (!held_) return;
+  const HeldWrite write = std::move(*held_);
+  held_.reset();
+  // Before the held text the copy and the engine agree; the engine's text
+  // differs by what the held text replaces.
+  const int sa = Steps(write.from);
+  const int writtenSteps = Steps(write.from + static_cast<int>(write.text.size())) - sa;
+  SelectSteps(sa, sa + write.oldSteps, Steps(Length()) - writtenSteps + write.oldSteps);
+  cursor_->setString(ToOU(write.text));
+  if (write.settings.empty() || write.text.isEmpty()) return;
+  // Where Writer would extend the formatting of the text before it over the
+  // new text, the settings still hold.
+  Select(write.from, write.from + static_cast<int>(write.text.size()));
+  ApplyToSelection(write.settings);
+  for (const int paragraph : write.paragraphs) Apply(ParagraphAt(paragraph), write.settings);
+}
+
+namespace {
+
+// The settings' names in alphabetical order, as a multiple setting takes
+// them, and their values in the same order.
+std::pair<Sequence<OUString>, Sequence<Any>> Sorted(const DocumentImpl::Settings& settings) {
+  DocumentImpl::Settings sorted = settings;
+  std::sort(sorted.begin(), sorted.end(), [](const auto& x, const auto& y) { return std::strcmp(x.first, y.first) < 0; });
+  Sequence<OUString> names(static_cast<sal_Int32>(sorted.size()));
+  Sequence<Any> values(static_cast<sal_Int32>(sorted.size()));
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    names.getArray()[i] = OUString::createFromAscii(sorted[i].first);
+    values.getArray()[i] = sorted[i].second;
+  }
+  return {names, values};
+}
+
+}  // namespace
+
+void DocumentImpl::Apply(const Reference<css::beans::XPropertySet>& target, const Settings& settings) {
+  if (settings.size() == 1) {
+    target->setPropertyValue(OUString::createFromAscii(settings.front().first), settings.front().second);
+    return;
+  }
+  const auto [names, values] = Sorted(settings);
+  Reference<css::beans::XMultiPropertySet>(target, UNO_QUERY_THROW)->setPropertyValues(names, values);
+}
+
+void DocumentImpl::ApplyToSelection(const Settings& settings) {
+  if (settings.size() == 1) {
+    CursorSettings()->setPropertyValue(OUString::createFromAscii(settings.front().first), settings.front().second);
+    return;
+  }
+  if (!cursorMultiSettings_.is()) cursorMultiSettings_.set(cursor_, UNO_QUERY_THROW);
+  const auto [names, values] = Sorted(settings);
+  cursorMultiSettings_->setPropertyValues(names, values);
+}
+
+const Reference<css::beans::XPropertySet>& DocumentImpl::CursorSettings() {
+  if (!cursorSettings_.is()) cursorSettings_.set(cursor_, UNO_QUERY_THROW);
+  return cursorSettings_;
+}
+
+const Reference<css::beans::XPropertyState>& DocumentImpl::CursorStates() {
+  if (!cursorStates_.is()) cursorStates_.set(cursor_, UNO_QUERY_THROW);
+  return cursorStates_;
 }
 
 Reference<css::beans::XPropertySet> DocumentImpl::ParagraphAt(int position) {
@@ -91,6 +183,16 @@ Reference<css::beans::XPropertySet> DocumentImpl::ParagraphAt(int position) {
   const Reference<css::container::XEnumerationAccess> access(cursor_, UNO_QUERY_THROW);
   const Reference<css::container::XEnumeration> paragraphs = access->createEnumeration();
   return Reference<css::beans::XPropertySet>(paragraphs->nextElement(), UNO_QUERY_THROW);
+}
+
+Reference<css::text::XText> DocumentImpl::Text() {
+  SendHeld();
+  return text_;
+}
+
+const Reference<css::lang::XComponent>& DocumentImpl::Component() {
+  SendHeld();
+  return component_;
 }
 
 void DocumentImpl::SaveAs(const OleVariant& FileName, const OleVariant& FileFormat, const OleVariant& LockComments,
@@ -139,7 +241,7 @@ void DocumentImpl::SaveAs(const OleVariant& FileName, const OleVariant& FileForm
     if (!file.absoluteDir().exists())
       throw WordError(QStringLiteral("Document.SaveAs: the folder %1 does not exist").arg(file.absolutePath()));
     // A copy is written; the document stays as it was, attached to no file.
-    const Reference<css::frame::XStorable> storable(component_, UNO_QUERY_THROW);
+    const Reference<css::frame::XStorable> storable(Component(), UNO_QUERY_THROW);
     // A PDF gets the PDF filter's settings; the Word formats take none.
     const bool pdf = filter == QLatin1String(kPdfFilter);
     const css::beans::PropertyValue values[] = {Property("FilterName", Any(ToOU(filter))),
@@ -168,6 +270,11 @@ void DocumentImpl::Close(const OleVariant& SaveChanges, const OleVariant& Origin
 void DocumentImpl::CloseNow() {
   if (closed_) return;
   closed_ = true;
+  held_.reset();  // closed unsaved: what the engine never got is not sent
+  cursorSettings_.clear();
+  cursorMultiSettings_.clear();
+  cursorStates_.clear();
+  properties_.clear();
   const Reference<css::util::XCloseable> closeable(component_, UNO_QUERY);
   if (closeable.is()) {
     closeable->close(true);

@@ -9,16 +9,28 @@
 // (marks as "\r"); it gives the document's length without asking the engine
 // and turns UTF-16 positions into the cursor moves that Writer counts in code
 // points. Only this layer writes into its documents, so the copy stays true.
+//
+// Text writes reach the engine late: a write is held, and joined by the
+// writes that follow it inside the text it wrote, until something needs the
+// engine's text (a selection, a paragraph, the document's engine objects for
+// formatting, properties, statistics or a save). Then all of it goes in one
+// write. A document closed unsaved never sends what it holds.
 
 #include "wordauto/libreoffice/Session.h"
 #include "wordauto/libreoffice/WordLayer.h"
 
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/beans/XPropertyState.hpp>
+#include <com/sun/star/document/XDocumentProperties.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace lo {
 
@@ -50,36 +62,83 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   // Closes the document unsaved; the session's end uses it too.
   void CloseNow();
 
-  // A call of the session's, refused once the document is closed.
+  // A call of the session's, refused once the document is closed. Text
+  // held for the engine counts towards the call's bound, since the call may
+  // send it.
   template <typename F>
   auto Call(F&& f, qsizetype units = 0) -> decltype(f()) {
     if (closed_ && !session_->Ended()) throw wordauto::WordError(QStringLiteral("The document is closed"));
-    return session_->Call(std::forward<F>(f), units);
+    return session_->Call(std::forward<F>(f), units + (held_ ? held_->text.size() : 0));
   }
 
   // The document's length in positions, the final mark not counted.
   int Length() const { return static_cast<int>(text_copy_.size()); }
   const QString& TextCopy() const { return text_copy_; }
 
+  // Whether the position is in an empty paragraph.
+  bool EmptyParagraphAt(int position) const;
+
+  // Character settings, as names and values of Writer's properties.
+  using Settings = std::vector<std::pair<const char*, css::uno::Any>>;
+  // Makes the settings on a paragraph, or on what the cursor selects, in one
+  // call.
+  static void Apply(const css::uno::Reference<css::beans::XPropertySet>& target, const Settings& settings);
+  void ApplyToSelection(const Settings& settings);
+  // Replaces [a, b) with `text` (marks as "\r") in the copy at once, and in
+  // the engine with the next write that is sent. The settings, when given,
+  // go with the text written, and with the empty paragraph split off after
+  // it when it ends in a mark.
+  void Replace(int a, int b, const QString& text, const Settings& settings = {});
+
+  // What needs the engine's text sends the held writes first.
   // Selects Writer's text between the positions a <= b <= Length().
   void Select(int a, int b);
   const css::uno::Reference<css::text::XTextCursor>& Cursor() const { return cursor_; }
-  // Replaces [a, b) with `text` (marks as "\r") and keeps the copy in step.
-  void Replace(int a, int b, const QString& text);
+  // The cursor's settings and their states. Each interface of an engine
+  // object is asked for once: every query is a round trip to the engine.
+  const css::uno::Reference<css::beans::XPropertySet>& CursorSettings();
+  const css::uno::Reference<css::beans::XPropertyState>& CursorStates();
+  // The document's properties (title, author, language); in
+  // DocumentProperties.cpp.
+  const css::uno::Reference<css::document::XDocumentProperties>& Properties();
   // The paragraph that holds the position.
   css::uno::Reference<css::beans::XPropertySet> ParagraphAt(int position);
-  css::uno::Reference<css::text::XText> Text() const { return text_; }
-  const css::uno::Reference<css::lang::XComponent>& Component() const { return component_; }
+  css::uno::Reference<css::text::XText> Text();
+  const css::uno::Reference<css::lang::XComponent>& Component();
 
  private:
+  // Writes held for the engine: the copy holds `text` at [from, from +
+  // text.size()), where the engine still holds `oldUnits` UTF-16 units
+  // (`oldSteps` cursor steps) of what was there before.
+  struct HeldWrite {
+    int from = 0;
+    int oldUnits = 0;
+    int oldSteps = 0;
+    QString text;
+    Settings settings;
+    // Starts of the empty paragraphs split off after the text, which take
+    // the settings too.
+    std::vector<int> paragraphs;
+  };
+  // Whether a write of [a, b) with these settings can join the held one.
+  bool JoinsHeld(int a, int b, const Settings& settings) const;
+  // Sends the held write, if any, to the engine.
+  void SendHeld();
   // The cursor steps from the start to a position.
   int Steps(int position) const;
+  // Selects between two cursor steps in a text of `total` steps.
+  void SelectSteps(int sa, int sb, int total);
 
   std::shared_ptr<Session> session_;
   css::uno::Reference<css::lang::XComponent> component_;
   css::uno::Reference<css::text::XText> text_;
   css::uno::Reference<css::text::XTextCursor> cursor_;
+  css::uno::Reference<css::beans::XPropertySet> cursorSettings_;
+  css::uno::Reference<css::beans::XMultiPropertySet> cursorMultiSettings_;
+  css::uno::Reference<css::beans::XPropertyState> cursorStates_;
+  css::uno::Reference<css::document::XDocumentProperties> properties_;
   QString text_copy_;
+  std::optional<HeldWrite> held_;
   bool surrogates_ = false;
   bool closed_ = false;
 };

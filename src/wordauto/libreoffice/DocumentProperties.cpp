@@ -9,17 +9,21 @@
 
 namespace lo {
 
-namespace {
-
 using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
 using wordauto::OleVariant;
 using wordauto::WordError;
 
-Reference<css::document::XDocumentProperties> PropertiesOf(const Reference<css::lang::XComponent>& document) {
-  const Reference<css::document::XDocumentPropertiesSupplier> supplier(document, UNO_QUERY_THROW);
-  return supplier->getDocumentProperties();
+const Reference<css::document::XDocumentProperties>& DocumentImpl::Properties() {
+  // Title, author and language don't touch the text: what is held for the
+  // engine stays held.
+  if (!properties_.is())
+    properties_ = Reference<css::document::XDocumentPropertiesSupplier>(component_, UNO_QUERY_THROW)
+                      ->getDocumentProperties();
+  return properties_;
 }
+
+namespace {
 
 class DocumentPropertyImpl : public wordauto::DocumentProperty {
  public:
@@ -28,7 +32,7 @@ class DocumentPropertyImpl : public wordauto::DocumentProperty {
 
   OleVariant Value() override {
     return document_->Call([&] {
-      const Reference<css::document::XDocumentProperties> properties = PropertiesOf(document_->Component());
+      const Reference<css::document::XDocumentProperties> properties = document_->Properties();
       return OleVariant(ToQ(index_ == wordauto::wdPropertyTitle ? properties->getTitle() : properties->getAuthor()));
     });
   }
@@ -39,7 +43,7 @@ class DocumentPropertyImpl : public wordauto::DocumentProperty {
         throw WordError(QStringLiteral("DocumentProperty.Value: %1 is no text").arg(value.Describe()));
       // One line, of the characters that the document's text can hold.
       const rtl::OUString text = ToOU(ParagraphMarks(value.ToText()).replace(u'\r', u' '));
-      const Reference<css::document::XDocumentProperties> properties = PropertiesOf(document_->Component());
+      const Reference<css::document::XDocumentProperties> properties = document_->Properties();
       if (index_ == wordauto::wdPropertyTitle) {
         properties->setTitle(text);
       } else {
@@ -77,8 +81,8 @@ css::lang::Locale WriterLanguage(const QLocale& locale) {
   return css::lang::Locale("qlt", ToOU(country), ToOU(tag));
 }
 
-void SetDocumentLanguage(const Reference<css::lang::XComponent>& document, const css::lang::Locale& language) {
-  PropertiesOf(document)->setLanguage(language);
+void SetDocumentLanguage(DocumentImpl& document, const css::lang::Locale& language) {
+  document.Properties()->setLanguage(language);
 }
 
 }  // namespace lo

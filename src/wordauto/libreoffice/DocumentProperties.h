@@ -31,7 +31,6 @@ css::lang::Locale WriterLanguage(const QLocale& locale);
 
 // Gives the document the language, which its Word format writes as the
 // file's language.
-void SetDocumentLanguage(const css::uno::Reference<css::lang::XComponent>& document,
-                         const css::lang::Locale& language);
+void SetDocumentLanguage(DocumentImpl& document, const css::lang::Locale& language);
 
 }  // namespace lo

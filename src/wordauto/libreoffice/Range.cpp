@@ -30,11 +30,6 @@ void RangeImpl::Normalize() {
   if (start_ == end_ && end_ == max) start_ = end_ = max - 1;
 }
 
-bool RangeImpl::EmptyParagraphAt(int position) const {
-  const QString& text = document_->TextCopy();
-  return (position == 0 || text[position - 1] == u'\r') && (position == text.size() || text[position] == u'\r');
-}
-
 std::int32_t RangeImpl::Start() {
   return document_->Call([&] {
     Normalize();
@@ -99,22 +94,11 @@ void RangeImpl::SetText(const QString& text) {
     while (same < limit && copy[start_ + same] == written[same]) ++same;
     if (same > 0 && written[same - 1].isHighSurrogate()) --same;  // never split a pair
     if (same < written.size() || start_ + same < writerEnd) {
-      const int from = start_ + static_cast<int>(same);
-      document_->Replace(from, writerEnd, written.mid(same));
       // Character settings made while the range was empty go with the text
-      // written into it, also where Writer would extend the formatting of
-      // the text before it over the new text.
-      if (!pending_.empty() && same < written.size()) {
-        document_->Select(from, start_ + static_cast<int>(written.size()));
-        const Reference<css::beans::XPropertySet> inserted(document_->Cursor(), UNO_QUERY_THROW);
-        for (const auto& [name, value] : pending_) inserted->setPropertyValue(OUString::createFromAscii(name), value);
-        // An empty paragraph split off at the end of the text carries them on.
-        const int after = start_ + static_cast<int>(written.size());
-        if (written.endsWith(u'\r') && EmptyParagraphAt(after)) {
-          const Reference<css::beans::XPropertySet> paragraph = document_->ParagraphAt(after);
-          for (const auto& [name, value] : pending_) paragraph->setPropertyValue(OUString::createFromAscii(name), value);
-        }
-      }
+      // written into it.
+      static const DocumentImpl::Settings none;
+      document_->Replace(start_ + static_cast<int>(same), writerEnd, written.mid(same),
+                         same < written.size() ? pending_ : none);
     }
     end_ = start_ + static_cast<int>(written.size()) + (final ? 1 : 0);
   }, text.size() + (static_cast<qsizetype>(end_) - start_));
@@ -140,17 +124,15 @@ std::shared_ptr<wordauto::ParagraphFormat> RangeImpl::ParagraphFormat() {
   return std::make_shared<ParagraphFormatImpl>(shared_from_this());
 }
 
-void RangeImpl::SetCharacter(const std::vector<std::pair<const char*, Any>>& values) {
+void RangeImpl::SetCharacter(const DocumentImpl::Settings& values) {
   document_->Call([&] {
     Normalize();
     const int length = document_->Length();
     const int writerEnd = std::min(end_, length);
-    const auto set = [&](const Reference<css::beans::XPropertySet>& target) {
-      for (const auto& [name, value] : values) target->setPropertyValue(OUString::createFromAscii(name), value);
-    };
+    const auto set = [&](const Reference<css::beans::XPropertySet>& target) { DocumentImpl::Apply(target, values); };
     if (writerEnd > start_) {
       document_->Select(start_, writerEnd);
-      set(Reference<css::beans::XPropertySet>(document_->Cursor(), UNO_QUERY_THROW));
+      document_->ApplyToSelection(values);
       // A covered final mark: the last paragraph, when the range covers all
       // of it, carries the setting to text written there later.
       const int lastParagraph = static_cast<int>(document_->TextCopy().lastIndexOf(u'\r')) + 1;
@@ -159,7 +141,7 @@ void RangeImpl::SetCharacter(const std::vector<std::pair<const char*, Any>>& val
       // An empty paragraph takes the setting itself, so that whatever is
       // written into it, and the paragraphs split from it, carry it; text
       // already in a paragraph is left as it is.
-      if (EmptyParagraphAt(start_)) set(document_->ParagraphAt(start_));
+      if (document_->EmptyParagraphAt(start_)) set(document_->ParagraphAt(start_));
       for (const auto& [name, value] : values) {
         const auto same = std::find_if(pending_.begin(), pending_.end(),
                                        [&](const auto& p) { return std::strcmp(p.first, name) == 0; });
@@ -183,8 +165,7 @@ void RangeImpl::SetParagraph(const char* name, const Any& value) {
   document_->Call([&] {
     Normalize();
     SelectParagraphs();
-    Reference<css::beans::XPropertySet>(document_->Cursor(), UNO_QUERY_THROW)
-        ->setPropertyValue(OUString::createFromAscii(name), value);
+    document_->CursorSettings()->setPropertyValue(OUString::createFromAscii(name), value);
   });
 }
 
@@ -202,11 +183,9 @@ void RangeImpl::SelectParagraphs() {
 }
 
 Any RangeImpl::Selected(const char* name, bool* mixed) {
-  const Reference<css::beans::XPropertyState> state(document_->Cursor(), UNO_QUERY_THROW);
-  *mixed =
-      state->getPropertyState(OUString::createFromAscii(name)) == css::beans::PropertyState_AMBIGUOUS_VALUE;
-  return Reference<css::beans::XPropertySet>(document_->Cursor(), UNO_QUERY_THROW)
-      ->getPropertyValue(OUString::createFromAscii(name));
+  *mixed = document_->CursorStates()->getPropertyState(OUString::createFromAscii(name)) ==
+           css::beans::PropertyState_AMBIGUOUS_VALUE;
+  return document_->CursorSettings()->getPropertyValue(OUString::createFromAscii(name));
 }
 
 }  // namespace lo

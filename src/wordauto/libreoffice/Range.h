@@ -31,7 +31,7 @@ class RangeImpl : public wordauto::Range, public std::enable_shared_from_this<Ra
   }
 
   // Character settings: what the range covers; an empty range's paragraph.
-  void SetCharacter(const std::vector<std::pair<const char*, css::uno::Any>>& values);
+  void SetCharacter(const DocumentImpl::Settings& values);
   css::uno::Any Character(const char* name, bool* mixed);
   // Paragraph settings: every paragraph the range touches.
   void SetParagraph(const char* name, const css::uno::Any& value);
@@ -43,7 +43,6 @@ class RangeImpl : public wordauto::Range, public std::enable_shared_from_this<Ra
   // final mark (it then lies before it, in the last paragraph).
   void Normalize();
   bool CoversFinalMark() const { return end_ == document_->Length() + 1; }
-  bool EmptyParagraphAt(int position) const;
   // Selects the paragraphs that hold the range's positions: a range that
   // ends just after a paragraph mark does not touch the paragraph after it.
   void SelectParagraphs();
@@ -55,7 +54,7 @@ class RangeImpl : public wordauto::Range, public std::enable_shared_from_this<Ra
   int end_;
   // Character settings made on the empty range, for the text written there;
   // forgotten when the range is moved.
-  std::vector<std::pair<const char*, css::uno::Any>> pending_;
+  DocumentImpl::Settings pending_;
 };
 
 }  // namespace lo

@@ -3,10 +3,10 @@
 #include "wordauto/libreoffice/Document.h"
 #include "wordauto/libreoffice/WordArguments.h"
 
-#include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/document/XDocumentProperties.hpp>
-#include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/text/XPageCursor.hpp>
+#include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 
 namespace lo {
 
@@ -20,20 +20,32 @@ std::int32_t DocumentImpl::ComputeStatistics(std::int32_t Statistic, const OleVa
     RequireOmitted({{"IncludeFootnotesAndEndnotes", &IncludeFootnotesAndEndnotes}}, "Document.ComputeStatistics");
     if (Statistic != wordauto::wdStatisticWords && Statistic != wordauto::wdStatisticPages)
       throw WordError(QStringLiteral("Document.ComputeStatistics: the statistic %1 is not offered").arg(Statistic));
-    // Reading the text document's word count brings all of Writer's
-    // statistics up to date at once, the page count of its layout included,
-    // and files them in the document's properties.
-    const Reference<css::beans::XPropertySet> model(Component(), UNO_QUERY_THROW);
-    sal_Int32 words = 0;
-    model->getPropertyValue("WordCount") >>= words;
-    if (Statistic == wordauto::wdStatisticWords) return words;
-    const Reference<css::document::XDocumentPropertiesSupplier> supplier(Component(), UNO_QUERY_THROW);
-    const auto statistics = supplier->getDocumentProperties()->getDocumentStatistics();
-    for (const css::beans::NamedValue& value : statistics) {
-      sal_Int32 pages = 0;
-      if (value.Name == "PageCount" && (value.Value >>= pages)) return pages;
+    if (Statistic == wordauto::wdStatisticWords) {
+      // Reading the word count brings Writer's count up to date.
+      sal_Int32 words = 0;
+      Reference<css::beans::XPropertySet>(Component(), UNO_QUERY_THROW)->getPropertyValue("WordCount") >>= words;
+      return words;
     }
-    throw WordError(QStringLiteral("Document.ComputeStatistics: the word processor gave no page count"));
+    // The pages are the layout's. A document made here keeps its
+    // controllers locked, so that it is laid out only when needed: for the
+    // count they are unlocked, and the view's cursor goes to the last page,
+    // which lays out the whole document.
+    const Reference<css::frame::XModel> model(Component(), UNO_QUERY_THROW);
+    model->unlockControllers();
+    const struct Relock {
+      const Reference<css::frame::XModel>& model;
+      ~Relock() {
+        try {
+          model->lockControllers();
+        } catch (...) {
+          // An engine gone meanwhile: the next call says so.
+        }
+      }
+    } relock{model};
+    const Reference<css::text::XTextViewCursorSupplier> view(model->getCurrentController(), UNO_QUERY_THROW);
+    const Reference<css::text::XPageCursor> pages(view->getViewCursor(), UNO_QUERY_THROW);
+    pages->jumpToLastPage();
+    return pages->getPage();
   }, Length());
 }
 
