@@ -5,9 +5,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace bench {
 
@@ -15,15 +17,34 @@ namespace {
 
 // The ratios the figures are measured for, and their goals.
 struct Ratios {
-  double passOverLimit, peerOverPass, startupOverBare, previewOverPass;
+  double passOverLimit, peerOverPass, startupOverBare, previewOverPass, windowOverBare;
 };
 
 Ratios RatiosOf(const Results& r) {
   const Stats ps = Summarise(r.passes.pass.seconds), ls = Summarise(r.passes.limit.seconds),
               pe = Summarise(r.passes.peer.seconds), st = Summarise(r.startup.ours.seconds),
-              bs = Summarise(r.startup.bare.seconds), pv = Summarise(r.passes.preview.seconds);
+              bs = Summarise(r.startup.bare.seconds), pv = Summarise(r.passes.preview.seconds),
+              ws = Summarise(r.startup.window.seconds), bw = Summarise(r.startup.bareWindow.seconds);
+  // The window can't be on screen before the engine answers, nor before a
+  // bare window would be: against the later of the two.
   return {ps.median / ls.median, pe.n ? pe.median / ps.median : NAN,
-          st.n && bs.n ? st.median / bs.median : NAN, pv.n ? pv.median / ps.median : NAN};
+          st.n && bs.n ? st.median / bs.median : NAN, pv.n ? pv.median / ps.median : NAN,
+          ws.n && bw.n && bs.n ? ws.median / std::max(bw.median, bs.median) : NAN};
+}
+
+struct Goal {
+  const char* key;
+  double value;
+  const char* goal;
+  bool met;
+};
+
+std::vector<Goal> Goals(const Ratios& r) {
+  return {{"pass_over_limit", r.passOverLimit, "<= 1.1", r.passOverLimit <= 1.1},
+          {"peer_over_pass", r.peerOverPass, ">= 100", r.peerOverPass >= 100},
+          {"startup_over_bare", r.startupOverBare, "<= 1.1", r.startupOverBare <= 1.1},
+          {"window_over_bare", r.windowOverBare, "<= 1.3", r.windowOverBare <= 1.3},
+          {"preview_over_pass", r.previewOverPass, "< 0.2", r.previewOverPass < 0.2}};
 }
 
 // The growth exponent of the pass and of the direct letter, for each kind of
@@ -73,6 +94,8 @@ void FiguresTable(const Results& r, QStringList& table) {
     if (const Stats s = Summarise(f->seconds); s.n) row(f->label, s);
   if (pe.n) row(r.passes.peer.label, pe);
   if (st.n) row(r.startup.ours.label, st);
+  for (const Figure* f : {&r.startup.window, &r.startup.bareWindow})
+    if (const Stats s = Summarise(f->seconds); s.n) row(f->label, s);
   if (bs.n)
     row(r.startup.bare.label, bs,
         QStringLiteral("(%1 profile; restarts with exit 81: %2)")
@@ -88,10 +111,7 @@ void FiguresTable(const Results& r, QStringList& table) {
                  .arg(QLatin1String(goal), -6)
                  .arg(std::isnan(value) ? "not measured" : met ? "met" : "MISSED");
   };
-  ratio("pass_over_limit", ratios.passOverLimit, "<= 1.5", ratios.passOverLimit <= 1.5);
-  ratio("peer_over_pass", ratios.peerOverPass, ">= 100", ratios.peerOverPass >= 100);
-  ratio("startup_over_bare", ratios.startupOverBare, "<= 1.1", ratios.startupOverBare <= 1.1);
-  ratio("preview_over_pass", ratios.previewOverPass, "< 0.2", ratios.previewOverPass < 0.2);
+  for (const Goal& g : Goals(ratios)) ratio(g.key, g.value, g.goal, g.met);
 }
 
 void GrowthTable(const Results& r, QStringList& table) {
@@ -256,17 +276,16 @@ QJsonObject Json(const Results& r) {
   json["limit_steps"] = StepsJson(r.breakdown.limitSteps, passes);
 
   for (const Figure* f : {&r.passes.pass, &r.passes.limit, &r.passes.peer, &r.passes.preview,
-                          &r.passes.previewOwnPdf, &r.startup.ours, &r.startup.bare, &r.memory.morePasses})
+                          &r.passes.previewOwnPdf, &r.startup.ours, &r.startup.bare, &r.startup.window,
+                          &r.startup.bareWindow, &r.memory.morePasses})
     if (!f->seconds.empty()) json[f->key] = ToJson(*f);
   const Ratios ratios = RatiosOf(r);
-  json["pass_over_limit"] = ratios.passOverLimit;
-  if (!std::isnan(ratios.peerOverPass)) json["peer_over_pass"] = ratios.peerOverPass;
-  if (!std::isnan(ratios.startupOverBare)) json["startup_over_bare"] = ratios.startupOverBare;
-  if (!std::isnan(ratios.previewOverPass)) json["preview_over_pass"] = ratios.previewOverPass;
-  json["goals"] = QJsonObject{{"pass_over_limit", "<= 1.5"},
-                              {"peer_over_pass", ">= 100"},
-                              {"startup_over_bare", "<= 1.1"},
-                              {"preview_over_pass", "< 0.2"}};
+  QJsonObject goals;
+  for (const Goal& g : Goals(ratios)) {
+    if (!std::isnan(g.value)) json[g.key] = g.value;
+    goals[g.key] = g.goal;
+  }
+  json["goals"] = goals;
   json["bare_start_restarts"] = r.startup.bareRestarts;
   json["direct_engine_profile"] = r.preparedProfile ? "prepared" : "empty";
 

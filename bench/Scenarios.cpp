@@ -4,6 +4,7 @@
 #include "Profiles.h"
 #include "wordauto/libreoffice/EngineLaunch.h"
 #include "wordauto/libreoffice/Installation.h"
+#include "window/WindowStartup.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -100,6 +101,8 @@ StartupFigures MeasureStartup(const Options& options, DirectProfile& profile) {
       figures.bareRestarts += engine.Restarts();
       engine.Terminate();
     }
+    figures.window.seconds.push_back(WindowOnScreen(false));
+    figures.bareWindow.seconds.push_back(WindowOnScreen(true));
   }
   return figures;
 }

@@ -44,9 +44,14 @@ struct StartupFigures {
   Figure ours{"startup", "Word start-up (ours)", {}};
   Figure bare{"bare_start", "bare engine to first UNO answer", {}};
   int bareRestarts = 0;
+  // Launch to the first window on screen: the program's and a bare Qt
+  // window's, as processes of their own.
+  Figure window{"window_startup", "window on screen (ours)", {}};
+  Figure bareWindow{"bare_window", "bare Qt window on screen", {}};
 };
 
-// Start-up: the program's and a bare engine's in turn.
+// Start-up: the Word start-up and a bare engine's, then the program's window
+// and a bare window's, in turn.
 StartupFigures MeasureStartup(const Options& options, DirectProfile& profile);
 
 // The resident memory of this process, of the program's engine and of the

@@ -65,6 +65,7 @@ QIcon MainIcon() {
 
 namespace {
 
+int gSignalRead = -1;
 int gSignalWrite = -1;
 // An end was asked for by a signal.
 bool gEndAsked = false;
@@ -92,14 +93,29 @@ void OnEndSignal(int) {
 // signal, once the first is being handled, has its default effect, for an end
 // that hangs. Started with SIGHUP ignored (nohup), the program keeps it so and
 // outlives its terminal.
-void EndOnSignals(QObject* parent) {
+void CatchEndSignals() {
+  if (gSignalWrite >= 0) return;
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return;
+  gSignalRead = pair[0];
   gSignalWrite = pair[1];
-  auto* notifier = new QSocketNotifier(pair[0], QSocketNotifier::Read, parent);
-  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, fd = pair[0]] {
+  struct sigaction action {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int ending : kEndSignals)
+    if (ending != SIGHUP || !Ignored(SIGHUP)) sigaction(ending, &action, nullptr);
+}
+
+void EndOnSignals(QObject* parent) {
+  CatchEndSignals();
+  if (gSignalRead < 0) return;
+  // A signal caught before the message loop could hear it waits in the
+  // pipe, and is heard at the loop's first turn.
+  auto* notifier = new QSocketNotifier(gSignalRead, QSocketNotifier::Read, parent);
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
     char byte;
-    [[maybe_unused]] const ssize_t got = read(fd, &byte, 1);
+    [[maybe_unused]] const ssize_t got = read(gSignalRead, &byte, 1);
     notifier->setEnabled(false);
     gEndAsked = true;
     for (int ending : kEndSignals)
@@ -109,15 +125,12 @@ void EndOnSignals(QObject* parent) {
     // returns, and one opened later returns at once.
     QCoreApplication::exit(0);
   });
-  struct sigaction action {};
-  action.sa_handler = OnEndSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int ending : kEndSignals)
-    if (ending != SIGHUP || !Ignored(SIGHUP)) sigaction(ending, &action, nullptr);
 }
 
-int Run(Application& application) {
+int Run(Application& application, wordauto::ServerFactory server) {
+  TFMain::Services services;
+  services.server = std::move(server);
+
   // The caption of the program's boxes is set by each box; the application
   // display name stays unset, since Qt would append it to every window title.
   Application::setApplicationName(QStringLiteral("scrivona"));
@@ -132,7 +145,7 @@ int Run(Application& application) {
   EndOnSignals(&application);
 
   {
-    TFMain window;
+    TFMain window(std::move(services));
     // The word processor's start handles events while it waits: an end asked
     // for then comes here, before the message loop would forget it.
     if (!gEndAsked) {

@@ -2,6 +2,8 @@
 // The program's application object and what start-up does before the main
 // window exists.
 
+#include "wordauto/WordServer.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
@@ -44,10 +46,15 @@ QIcon MainIcon();
 // Has SIGTERM, SIGINT and SIGHUP close the program's windows from its message
 // loop, so that the program ends as when its window is closed.
 void EndOnSignals(QObject* parent);
+// Catches those signals from now on, before there is a message loop (the
+// word processor starts before the application object is made); the loop
+// hears them once EndOnSignals has been called.
+void CatchEndSignals();
 
 // Start-up from the application object on: the title, Qt's texts in the
-// user's language, the fonts, the icon, the style, the main window, the
-// message loop. Returns the exit code.
-int Run(Application& application);
+// user's language, the fonts, the icon, the style, the main window with its
+// word-processor instance from `server`, the message loop. Returns the exit
+// code.
+int Run(Application& application, wordauto::ServerFactory server);
 
 }  // namespace app

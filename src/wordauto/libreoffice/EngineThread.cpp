@@ -1,5 +1,7 @@
 #include "wordauto/libreoffice/EngineThread.h"
 
+#include "wordauto/ApplicationThread.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -84,13 +86,6 @@ Queue& TheQueue() {
   return *gQueue;
 }
 
-// The caller's thread is the application's, with its event loop.
-QAbstractEventDispatcher* ApplicationDispatcher() {
-  const QCoreApplication* application = QCoreApplication::instance();
-  if (!application || QThread::currentThread() != application->thread()) return nullptr;
-  return QAbstractEventDispatcher::instance();
-}
-
 }  // namespace
 
 bool EngineThread::OnEngineThread() {
@@ -102,7 +97,7 @@ void EngineThread::Await(const std::function<void()>& work) {
   Queue& queue = TheQueue();
   Job job;
   job.work = &work;
-  job.dispatcher = ApplicationDispatcher();
+  job.dispatcher = wordauto::ApplicationDispatcher();
   {
     std::lock_guard lock(queue.mutex);
     queue.jobs.push_back(&job);
