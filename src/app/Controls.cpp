@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <limits>
+#include <set>
 
 namespace app {
 
@@ -132,18 +133,15 @@ QAccessibleInterface* OwnAccessible(const QString& className, QObject* object) {
   return nullptr;
 }
 
-void InstallOwnAccessible() {
-  static const bool installed = [] {
-    QAccessible::installFactory(OwnAccessible);
-    return true;
-  }();
-  (void)installed;
-}
-
 }  // namespace
 
+void InstallAccessibleFactory(QAccessible::InterfaceFactory factory) {
+  static std::set<QAccessible::InterfaceFactory> installed;
+  if (installed.insert(factory).second) QAccessible::installFactory(factory);
+}
+
 FocusPanel::FocusPanel(QWidget* parent) : QFrame(parent) {
-  InstallOwnAccessible();
+  InstallAccessibleFactory(OwnAccessible);
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::TabFocus);
 }
@@ -171,7 +169,7 @@ void FocusPanel::paintEvent(QPaintEvent* event) {
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2.0, 2.0);
 }
 
-NoticeLabel::NoticeLabel(QWidget* parent) : QLabel(parent) { InstallOwnAccessible(); }
+NoticeLabel::NoticeLabel(QWidget* parent) : QLabel(parent) { InstallAccessibleFactory(OwnAccessible); }
 
 DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {}
 

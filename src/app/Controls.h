@@ -2,6 +2,7 @@
 // The window's own kinds of control, where Qt's behave otherwise, and the
 // guard that keeps keys typed ahead off its buttons.
 
+#include <QAccessible>
 #include <QDateEdit>
 #include <QFrame>
 #include <QHash>
@@ -16,6 +17,10 @@
 #include <optional>
 
 namespace app {
+
+// Has Qt's accessibility make the interfaces of the window's own controls
+// with `factory`; installed once, however often it is asked.
+void InstallAccessibleFactory(QAccessible::InterfaceFactory factory);
 
 // A single-line text field whose hint shows dimmed while the field is empty
 // and does not have the focus. (A plain placeholder also shows while the

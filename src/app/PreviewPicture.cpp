@@ -1,5 +1,7 @@
 #include "app/PreviewPicture.h"
 
+#include "app/Controls.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QMouseEvent>
@@ -40,18 +42,10 @@ QAccessibleInterface* PreviewAccessible(const QString& className, QObject* objec
   return nullptr;
 }
 
-void InstallPreviewAccessible() {
-  static const bool installed = [] {
-    QAccessible::installFactory(PreviewAccessible);
-    return true;
-  }();
-  (void)installed;
-}
-
 }  // namespace
 
 PreviewPicture::PreviewPicture(QWidget* parent) : QWidget(parent) {
-  InstallPreviewAccessible();
+  InstallAccessibleFactory(PreviewAccessible);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
 }
 
