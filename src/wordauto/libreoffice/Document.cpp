@@ -149,23 +149,20 @@ std::pair<Sequence<OUString>, Sequence<Any>> Sorted(const DocumentImpl::Settings
 
 }  // namespace
 
-void DocumentImpl::Apply(const Reference<css::beans::XPropertySet>& target, const Settings& settings) {
+void DocumentImpl::Apply(const Reference<css::beans::XPropertySet>& target, const Settings& settings,
+                         Reference<css::beans::XMultiPropertySet> several) {
   if (settings.size() == 1) {
     target->setPropertyValue(OUString::createFromAscii(settings.front().first), settings.front().second);
     return;
   }
+  if (!several.is()) several.set(target, UNO_QUERY_THROW);
   const auto [names, values] = Sorted(settings);
-  Reference<css::beans::XMultiPropertySet>(target, UNO_QUERY_THROW)->setPropertyValues(names, values);
+  several->setPropertyValues(names, values);
 }
 
 void DocumentImpl::ApplyToSelection(const Settings& settings) {
-  if (settings.size() == 1) {
-    CursorSettings()->setPropertyValue(OUString::createFromAscii(settings.front().first), settings.front().second);
-    return;
-  }
-  if (!cursorMultiSettings_.is()) cursorMultiSettings_.set(cursor_, UNO_QUERY_THROW);
-  const auto [names, values] = Sorted(settings);
-  cursorMultiSettings_->setPropertyValues(names, values);
+  if (settings.size() > 1 && !cursorMultiSettings_.is()) cursorMultiSettings_.set(cursor_, UNO_QUERY_THROW);
+  Apply(CursorSettings(), settings, cursorMultiSettings_);
 }
 
 const Reference<css::beans::XPropertySet>& DocumentImpl::CursorSettings() {

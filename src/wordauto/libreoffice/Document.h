@@ -80,9 +80,11 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
 
   // Character settings, as names and values of Writer's properties.
   using Settings = std::vector<std::pair<const char*, css::uno::Any>>;
-  // Makes the settings on a paragraph, or on what the cursor selects, in one
-  // call.
-  static void Apply(const css::uno::Reference<css::beans::XPropertySet>& target, const Settings& settings);
+  // Makes the settings on a paragraph, in one call (through `several`, when
+  // the target's multiple setting is already at hand), or on what the cursor
+  // selects.
+  static void Apply(const css::uno::Reference<css::beans::XPropertySet>& target, const Settings& settings,
+                    css::uno::Reference<css::beans::XMultiPropertySet> several = {});
   void ApplyToSelection(const Settings& settings);
   // Replaces [a, b) with `text` (marks as "\r") in the copy at once, and in
   // the engine with the next write that is sent. The settings, when given,
@@ -90,7 +92,7 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   // it when it ends in a mark.
   void Replace(int a, int b, const QString& text, const Settings& settings = {});
 
-  // What needs the engine's text sends the held writes first.
+  // Each of these needs the engine's text, and sends the held write first.
   // Selects Writer's text between the positions a <= b <= Length().
   void Select(int a, int b);
   const css::uno::Reference<css::text::XTextCursor>& Cursor() const { return cursor_; }

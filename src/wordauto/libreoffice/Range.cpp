@@ -129,19 +129,18 @@ void RangeImpl::SetCharacter(const DocumentImpl::Settings& values) {
     Normalize();
     const int length = document_->Length();
     const int writerEnd = std::min(end_, length);
-    const auto set = [&](const Reference<css::beans::XPropertySet>& target) { DocumentImpl::Apply(target, values); };
     if (writerEnd > start_) {
       document_->Select(start_, writerEnd);
       document_->ApplyToSelection(values);
       // A covered final mark: the last paragraph, when the range covers all
       // of it, carries the setting to text written there later.
       const int lastParagraph = static_cast<int>(document_->TextCopy().lastIndexOf(u'\r')) + 1;
-      if (CoversFinalMark() && start_ <= lastParagraph) set(document_->ParagraphAt(length));
+      if (CoversFinalMark() && start_ <= lastParagraph) DocumentImpl::Apply(document_->ParagraphAt(length), values);
     } else {
       // An empty paragraph takes the setting itself, so that whatever is
       // written into it, and the paragraphs split from it, carry it; text
       // already in a paragraph is left as it is.
-      if (document_->EmptyParagraphAt(start_)) set(document_->ParagraphAt(start_));
+      if (document_->EmptyParagraphAt(start_)) DocumentImpl::Apply(document_->ParagraphAt(start_), values);
       for (const auto& [name, value] : values) {
         const auto same = std::find_if(pending_.begin(), pending_.end(),
                                        [&](const auto& p) { return std::strcmp(p.first, name) == 0; });
