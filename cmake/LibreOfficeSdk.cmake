@@ -27,7 +27,11 @@ target_include_directories(lo_sdk SYSTEM INTERFACE "${LO_SDK_INCLUDE_DIR}" "${LO
 target_compile_definitions(lo_sdk INTERFACE LINUX UNX CPPU_ENV=gcc3)
 target_link_directories(lo_sdk INTERFACE "${LO_SDK_DIR}/lib" "${LO_PROGRAM_DIR}")
 set(LO_SDK_LIBRARIES uno_cppu uno_cppuhelpergcc3 uno_sal uno_salhelpergcc3)
-target_link_libraries(lo_sdk INTERFACE ${LO_SDK_LIBRARIES})
+# The C++ runtime is named ahead of them: dpkg-shlibdeps takes a symbol
+# version that several libraries define (GLIBCXX_3.4) from the first needed
+# library that lists it, and libuno_cppu's symbols file would add a second,
+# older libstdc++6 dependency beside the real one (Debian 13's dpkg).
+target_link_libraries(lo_sdk INTERFACE stdc++ ${LO_SDK_LIBRARIES})
 # Their own needs are the office's private libraries, in its program folder.
 # The linker looks for them there; in the build tree, binaries find them
 # through the run path CMake gives them from the link folders, which

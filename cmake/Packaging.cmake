@@ -49,8 +49,14 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # What the program is better with but runs without, one entry each:
 # Wine's Tahoma, the window's font (a wider sans-serif stands in); Qt's own
 # texts (the save dialog's, the boxes' buttons) in the user's language; the
-# spell checker's dictionaries (English, unless one is there already).
-set(SCRIVONA_DEB_RECOMMENDS fonts-wine qt6-translations-l10n "hunspell-en-us | hunspell-dictionary")
+# spell checker's dictionaries (English, unless one is there already); fonts
+# for Chinese, Japanese and Korean text and for emoji, which the PDF
+# otherwise shows as boxes (the emoji in one the word processor draws into
+# PDFs: LibreOffice 7.4 leaves a colour font's glyphs out); Qt's Wayland
+# platform, so that the window is native on a Wayland desktop (under
+# XWayland it is blurred by fractional scaling).
+set(SCRIVONA_DEB_RECOMMENDS fonts-wine qt6-translations-l10n "hunspell-en-us | hunspell-dictionary"
+    fonts-noto-cjk fonts-symbola qt6-wayland)
 list(JOIN SCRIVONA_DEB_RECOMMENDS ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 # No maintainer scripts: the only ones CPack would add are ldconfig's, for
 # libraries right in /usr/lib or one folder below it, and the module is in

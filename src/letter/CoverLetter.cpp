@@ -245,9 +245,16 @@ void CreateCoverLetter(CoverLetterForm& form) {
         [&] { CloseUnsaved(pass); });
   } catch (...) {
     // Every failure of the pass ends here, in one message; its own text is
-    // not shown.
+    // not shown, but for a refused save's cause that the user can mend.
+    QString message = kPassFailedMessage;
     try {
-      form.Messages().Show(kPassFailedMessage);
+      throw;
+    } catch (const wordauto::WordError& error) {
+      if (error.kind() == wordauto::WordError::Kind::SaveRefused) message += u'\n' + error.Text();
+    } catch (...) {
+    }
+    try {
+      form.Messages().Show(message);
     } catch (...) {
     }
   }

@@ -1,7 +1,7 @@
 #pragma once
 // A failed Word operation. It carries the word processor's own text where
 // there is one; callers show their own message instead. Its kind tells the
-// two failures a caller acts on apart from every other one.
+// failures a caller acts on apart from every other one.
 
 #include <QString>
 
@@ -21,6 +21,10 @@ class WordError : public std::runtime_error {
     // No temporary folder could hold the new instance's private files. The
     // text is a sentence for the user that names the folder and the cause.
     NoTemporaryFolder,
+    // A save was refused for a cause the user can mend (a folder that can't
+    // be written to, a full disk, a file another program holds). The text is
+    // a sentence for the user that names it.
+    SaveRefused,
   };
 
   explicit WordError(const QString& text, Kind kind = Kind::Failed)

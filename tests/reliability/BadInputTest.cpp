@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontDatabase>
+#include <QRawFont>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -35,7 +38,27 @@ struct Row {
   QStringList inPdf;   // texts the PDF's text must hold
   QStringList notInDocx;
   int minPages = 1;
+  // The font the PDF's text of the row relies on: without a font that has
+  // its characters the word processor draws boxes, and the text is lost.
+  const char* font = nullptr;
 };
+
+// The installed font families that have every character of a text but its
+// spaces and joiners.
+QStringList FontsWith(const QString& text) {
+  QStringList families;
+  for (const QString& family : QFontDatabase::families()) {
+    const QRawFont raw = QRawFont::fromFont(QFont(family));
+    bool all = raw.isValid();
+    for (const char32_t c : text.toUcs4()) {
+      if (!all) break;
+      if (QChar::isSpace(c) || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F)) continue;
+      all = raw.supportsCharacter(c);
+    }
+    if (all) families << family;
+  }
+  return families;
+}
 
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 
@@ -76,10 +99,9 @@ std::vector<Row> Rows() {
     FormValues v = Plain();
     v.eName = U(u"Jane \U0001F600 Doe");
     v.Memo = U(u"Thanks \U0001F44D\U0001F3FD and \u2764\uFE0F.");
-    // The PDF has the text of the emoji its fonts can draw (none here is an
-    // emoji font): the smiley, not the thumb with its skin tone.
     rows.push_back({"Emoji", v, {U(u"Jane \U0001F600 Doe"), U(u"Thanks \U0001F44D\U0001F3FD and \u2764\uFE0F.")},
-                    {U(u"Jane \U0001F600 Doe")}, {}});
+                    {U(u"Jane \U0001F600 Doe"), U(u"\U0001F44D\U0001F3FD and \u2764\uFE0F.")}, {}, 1,
+                    "Symbola (fonts-symbola)"});
   }
   {
     FormValues v = Plain();
@@ -94,7 +116,8 @@ std::vector<Row> Rows() {
     v.eName = U(u"\u5C71\u7530\u592A\u90CE");
     v.eBusinessAddress = U(u"\u6771\u4EAC\u90FD\u5343\u4EE3\u7530\u533A 1-1");
     v.Memo = U(u"\u5FA1\u793E\u306E\u6C42\u4EBA\u306B\u5FDC\u52DF\u3044\u305F\u3057\u307E\u3059\u3002\uD55C\uAD6D\uC5B4");
-    rows.push_back({"Cjk", v, {v.eName, v.eBusinessAddress, v.Memo}, {v.eName, v.eBusinessAddress, v.Memo}, {}});
+    rows.push_back({"Cjk", v, {v.eName, v.eBusinessAddress, v.Memo}, {v.eName, v.eBusinessAddress, v.Memo}, {}, 1,
+                    "Noto Sans CJK (fonts-noto-cjk)"});
   }
   {
     FormValues v = Plain();
@@ -182,7 +205,14 @@ TEST_P(BadInput, ACorrectLetterInTheChosenFolderOrTheOneMessage) {
   const QString docxText = testsupport::DocxText(folder + u'/' + docx);
   const QString pdfText = testsupport::PdfText(folder + u'/' + pdf);
   for (const QString& text : row.inDocx) EXPECT_TRUE(docxText.contains(text)) << text.toStdString() << "\nin\n" << docxText.left(2000).toStdString();
-  for (const QString& text : row.inPdf) EXPECT_TRUE(pdfText.contains(text)) << text.toStdString() << "\nin\n" << pdfText.left(2000).toStdString();
+  for (const QString& text : row.inPdf) {
+    EXPECT_TRUE(pdfText.contains(text))
+        << text.toStdString() << "\nin\n" << pdfText.left(2000).toStdString()
+        << (row.font ? "\nThe PDF's text relies on a font that has these characters: " + std::string(row.font) +
+                           " (installed by scripts/install-deps); the fonts here that have them: " +
+                           FontsWith(text).join(QStringLiteral(", ")).toStdString()
+                     : std::string());
+  }
   EXPECT_GE(testsupport::PdfPages(folder + u'/' + pdf), row.minPages);
   // The closing is there after whatever came before it.
   EXPECT_TRUE(docxText.contains(QStringLiteral("Sincerely,\n(Signature)\n")));

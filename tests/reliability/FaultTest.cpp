@@ -45,7 +45,11 @@ void ExpectSameValues(const FormValues& a, const FormValues& b) {
   EXPECT_EQ(a.Memo, b.Memo);
 }
 
-enum class Moment { BeforePass, Composing, WordSave, PdfSave };
+// When the fault comes: before the pass; while the engine composes the
+// letter; as the user answers the Word document's dialog;
+// while the engine writes the Word document (its temporary file has
+// appeared in the folder); as the user answers the PDF's dialog.
+enum class Moment { BeforePass, Composing, WordSave, WritingWord, PdfSave };
 
 struct Fault {
   const char* name;
@@ -79,7 +83,7 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
     w.BackToForm();
 
     FormValues values = kLetter;
-    if (fault.moment == Moment::Composing) {
+    if (fault.moment == Moment::Composing || fault.moment == Moment::WritingWord) {
       // A long letter, so that the engine is still busy with it when the
       // fault comes.
       for (int i = 0; i < 3000; ++i) values.Memo += QStringLiteral("\nA further line of the letter, number %1.").arg(i);
@@ -91,6 +95,7 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
 
     const auto strike = [&] { ASSERT_EQ(kill(engine.pid, fault.signal), 0); };
     std::atomic<bool> struck{false};
+    QTimer poll;
     std::atomic<bool> passEnded{false};
     std::thread watcher;
     switch (fault.moment) {
@@ -102,11 +107,31 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
         w.dialog.answers = {Answer{docx}, Answer{pdf}};
         break;
       case Moment::Composing: {
-        // Once the engine is at work on the letter's text: adding the
-        // document costs it a tick or two, the long text a second or more.
+        // While the pass waits for an engine call, the window goes on, and
+        // so does this timer: once the engine has spent more than adding a
+        // document costs it (a tick or two), and no dialog has been shown
+        // yet, the call it is busy with is one of the composition's.
         const long idle = testsupport::CpuTicks(engine.pid);
-        watcher = std::thread([&, idle] {
-          while (!passEnded && testsupport::CpuTicks(engine.pid) < idle + 20) std::this_thread::sleep_for(1ms);
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, [&, idle] {
+          if (struck || w.dialog.answers.size() != 2 || testsupport::CpuTicks(engine.pid) < idle + 5) return;
+          kill(engine.pid, fault.signal);
+          struck = true;
+        });
+        poll.start();
+        w.dialog.answers = {Answer{docx}, Answer{pdf}};
+        break;
+      }
+      case Moment::WordSave:
+        w.dialog.answers = {Answer{docx, strike}, Answer{pdf}};
+        break;
+      case Moment::WritingWord: {
+        // The engine writes a file of its own beside the one it was asked
+        // for, then gives it the name.
+        const QStringList first = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+        watcher = std::thread([&, first] {
+          while (!passEnded && QDir(out.path()).entryList(QDir::Files | QDir::Hidden) == first)
+            std::this_thread::sleep_for(200us);
           if (!passEnded) {
             kill(engine.pid, fault.signal);
             struck = true;
@@ -115,9 +140,6 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
         w.dialog.answers = {Answer{docx}, Answer{pdf}};
         break;
       }
-      case Moment::WordSave:
-        w.dialog.answers = {Answer{docx, strike}, Answer{pdf}};
-        break;
       case Moment::PdfSave:
         w.dialog.answers = {Answer{docx}, Answer{pdf, strike}};
         break;
@@ -126,10 +148,16 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
     w.Create();
     const auto took = std::chrono::steady_clock::now() - started;
     passEnded = true;
+    poll.stop();
     if (watcher.joinable()) watcher.join();
-    if (fault.moment == Moment::Composing) {
+    if (fault.moment == Moment::Composing || fault.moment == Moment::WritingWord) {
       EXPECT_TRUE(struck) << "the pass was over before the engine was struck";
-      EXPECT_TRUE(w.dialog.answers.size() == 2) << "the fault came after the composition";
+    }
+    if (fault.moment == Moment::Composing) {
+      EXPECT_EQ(w.dialog.answers.size(), 2u) << "the fault came after the composition";
+    }
+    if (fault.moment == Moment::WritingWord) {
+      EXPECT_EQ(w.dialog.answers.size(), 1u) << "the fault came after the Word document";
     }
 
     // A hung engine is given up within the bound (5 s, and two minutes a
@@ -145,9 +173,11 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
       EXPECT_EQ(w.messages.shown, std::vector<QString>{letter::kPassFailedMessage});
       EXPECT_EQ(w.Page(), 0);
       ExpectSameValues(w.Values(), before);
-      // The Word document written before the fault stays; nothing else is.
-      EXPECT_EQ(QFileInfo::exists(docx), fault.moment == Moment::PdfSave);
-      EXPECT_FALSE(QFileInfo::exists(pdf));
+      // The Word document written before the fault stays; nothing else is,
+      // not even what the engine was writing when it died.
+      QStringList left{QStringLiteral("first.docx"), QStringLiteral("first.pdf")};
+      if (fault.moment == Moment::PdfSave) left << QStringLiteral("second.docx");
+      EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), left);
       if (fault.moment == Moment::PdfSave) {
         EXPECT_TRUE(testsupport::DocxText(docx).contains(QStringLiteral("Jane Doe")));
       }
@@ -188,10 +218,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Fault{"KilledBetweenLetters", SIGKILL, Moment::BeforePass},
                       Fault{"KilledWhileComposing", SIGKILL, Moment::Composing},
                       Fault{"KilledAtTheWordSave", SIGKILL, Moment::WordSave},
+                      Fault{"KilledWritingTheWordDocument", SIGKILL, Moment::WritingWord},
                       Fault{"KilledAtThePdfSave", SIGKILL, Moment::PdfSave},
                       Fault{"HungBeforeALetter", SIGSTOP, Moment::BeforePass},
                       Fault{"HungWhileComposing", SIGSTOP, Moment::Composing},
                       Fault{"HungAtTheWordSave", SIGSTOP, Moment::WordSave},
+                      Fault{"HungWritingTheWordDocument", SIGSTOP, Moment::WritingWord},
                       Fault{"HungAtThePdfSave", SIGSTOP, Moment::PdfSave}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 

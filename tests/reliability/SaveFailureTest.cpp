@@ -1,6 +1,6 @@
 // Saves that the disk refuses: a folder that can't be written, one that
 // vanished after the dialog, a path that is a folder, a file that can't be
-// replaced, a full disk. Each fails with the one message; what the pass
+// replaced, a full disk, a file another office program holds. Each fails with the one message; what the pass
 // wrote before stays, the document is closed, and the next pass works. The
 // cases share one engine.
 
@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -35,11 +36,21 @@ struct Target {
   QString mount;          // a file system mounted for the case
   QByteArray keep;        // what an existing file there holds, and must still hold
   QString skipped;        // why the case can't be made on this machine
+  QString cause;          // the message's second line: what the user can mend
 };
 
 using rel::MountTmpfs;
 
-enum class Refusal { NotWritableFolder, VanishedFolder, PathIsAFolder, ReadOnlyFile, FullDisk };
+enum class Refusal { NotWritableFolder, VanishedFolder, PathIsAFolder, ReadOnlyFile, FullDisk, HeldElsewhere };
+
+// The lock file an office program keeps beside a document it holds: who,
+// where, since when, and the holder's profile.
+void WriteLock(const QString& document, const QByteArray& profileUrl) {
+  const QFileInfo info(document);
+  QFile lock(info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + u'#');
+  lock.open(QIODevice::WriteOnly);
+  lock.write("Ada Lovelace,ada,laptop,17.12.2026 09:00," + profileUrl + ";");
+}
 
 Target Make(Refusal refusal, const QString& base, const QString& ext) {
   Target t;
@@ -57,14 +68,17 @@ Target Make(Refusal refusal, const QString& base, const QString& ext) {
         chmod(folder.toLocal8Bit().constData(), 0555);
       }
       t.path = folder + QStringLiteral("/letter") + ext;
+      t.cause = QStringLiteral("The folder %1 can't be written to.").arg(folder);
       break;
     case Refusal::VanishedFolder:
       t.path = folder + QStringLiteral("/letter") + ext;
       t.atDialog = [folder] { QDir(folder).removeRecursively(); };
+      t.cause = QStringLiteral("The folder %1 no longer exists.").arg(folder);
       break;
     case Refusal::PathIsAFolder:
       t.path = folder + QStringLiteral("/letter") + ext;
       QDir().mkpath(t.path);
+      t.cause = QStringLiteral("letter%1 is a folder.").arg(ext);
       break;
     case Refusal::ReadOnlyFile: {
       t.path = folder + QStringLiteral("/letter") + ext;
@@ -83,6 +97,18 @@ Target Make(Refusal refusal, const QString& base, const QString& ext) {
       chmod(t.path.toLocal8Bit().constData(), 0444);
       if (root && !rel::RemountTmpfs(folder, MS_RDONLY, "size=1m")) t.skipped = QStringLiteral("the tmpfs can't be made read-only");
       if (!root) chmod(folder.toLocal8Bit().constData(), 0555);
+      t.cause = QStringLiteral("The folder %1 can't be written to.").arg(folder);
+      break;
+    }
+    case Refusal::HeldElsewhere: {
+      // Open in the user's own office program.
+      t.path = folder + QStringLiteral("/letter") + ext;
+      t.keep = "the letter as the other program has it";
+      QFile file(t.path);
+      file.open(QIODevice::WriteOnly);
+      file.write(t.keep);
+      WriteLock(t.path, "file:///home/ada/.config/libreoffice/4");
+      t.cause = QStringLiteral("letter%1 is open in another program (by ada on laptop).").arg(ext);
       break;
     }
     case Refusal::FullDisk: {
@@ -93,6 +119,7 @@ Target Make(Refusal refusal, const QString& base, const QString& ext) {
       t.mount = folder;
       rel::FillUp(folder);
       t.path = folder + QStringLiteral("/letter") + ext;
+      t.cause = QStringLiteral("The disk is full.");
       break;
     }
   }
@@ -139,8 +166,12 @@ TEST_P(RefusedSave, TheOneMessageEarlierFilesKeptDocumentClosedNextPassWorks) {
   }
   w.Create();
 
-  EXPECT_EQ(w.messages.shown, std::vector<QString>{letter::kPassFailedMessage});
+  // The one message, and what the user can mend; the form as it was, for
+  // nothing of it is kept between runs.
+  EXPECT_EQ(w.messages.shown, std::vector<QString>{letter::kPassFailedMessage + u'\n' + target.cause});
   EXPECT_EQ(w.Page(), 0);
+  EXPECT_EQ(w.Values().eBusinessName, kLetter.eBusinessName);
+  EXPECT_EQ(w.Values().Memo, kLetter.Memo);
   EXPECT_TRUE(w.dialog.answers.empty());
   // No PDF dialog after a failed Word save.
   EXPECT_EQ(w.dialog.offered.size(), c.pdfFails ? 2u : 1u);
@@ -188,7 +219,37 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ReadOnlyWordDocument", Refusal::ReadOnlyFile, false},
                       Case{"ReadOnlyPdf", Refusal::ReadOnlyFile, true},
                       Case{"FullDiskForTheWordDocument", Refusal::FullDisk, false},
-                      Case{"FullDiskForThePdf", Refusal::FullDisk, true}),
+                      Case{"FullDiskForThePdf", Refusal::FullDisk, true},
+                      Case{"WordDocumentOpenInAnotherProgram", Refusal::HeldElsewhere, false},
+                      Case{"PdfOpenInAnotherProgram", Refusal::HeldElsewhere, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A lock file that an engine of an earlier run left when it died (it names
+// that run's private profile, which is gone) keeps no save away: it is
+// removed, and the letter written.
+TEST(StaleLock, LeftByAnEngineOfADeadRunIsRemovedAndTheLetterSaved) {
+  QTemporaryDir base(QDir::tempPath() + QStringLiteral("/save-XXXXXX"));
+  const QString docx = base.filePath(QStringLiteral("letter.docx"));
+  const QString pdf = base.filePath(QStringLiteral("letter.pdf"));
+  const QByteArray gone = QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/scrivona-lo-") +
+                                              QString(32, u'a') + QStringLiteral("/user")).toEncoded();
+  WriteLock(docx, gone);
+  WriteLock(pdf, gone);
+
+  rel::EngineWindow& w = rel::SharedWindow();
+  w.messages.shown.clear();
+  w.BackToForm();
+  w.Fill(kLetter);
+  w.SetChecks(true, true);
+  w.dialog.answers = {Answer{docx}, Answer{pdf}};
+  w.Create();
+  EXPECT_EQ(w.messages.shown, std::vector<QString>{});
+  EXPECT_EQ(w.Page(), 1);
+  EXPECT_TRUE(testsupport::DocxText(docx).contains(QStringLiteral("Acme Widgets")));
+  EXPECT_TRUE(testsupport::PdfText(pdf).contains(QStringLiteral("Acme Widgets")));
+  EXPECT_EQ(QDir(base.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name),
+            (QStringList{QStringLiteral("letter.docx"), QStringLiteral("letter.pdf")}));
+  w.BackToForm();
+}
 
 }  // namespace

@@ -40,13 +40,15 @@ Reference<css::uno::XComponentContext> Remote(const QString& pipeName) {
                                                 UNO_QUERY_THROW);
 }
 
-Reference<css::frame::XDesktop2> Connect(const QString& pipeName) {
-  return css::frame::Desktop::create(Remote(pipeName));
-}
-
+// The connection's first objects are held until the calls are over: once
+// they are released, LibreOffice 25.2 may dispose the bridge while a later
+// call on it is still under way ("Binary URP bridge disposed during call").
 template <typename F>
 void EachComponent(const QString& pipeName, F&& f) {
-  const auto components = Connect(pipeName)->getComponents()->createEnumeration();
+  const Reference<css::uno::XComponentContext> context = Remote(pipeName);
+  const Reference<css::frame::XDesktop2> desktop = css::frame::Desktop::create(context);
+  const Reference<css::container::XEnumerationAccess> access = desktop->getComponents();
+  const auto components = access->createEnumeration();
   while (components->hasMoreElements()) f(components->nextElement());
 }
 
@@ -91,7 +93,8 @@ std::vector<QStringList> OpenDocumentArguments(const QString& pipeName) {
 
 QString ConfigValue(const QString& pipeName, const QString& node, const QString& name) {
   try {
-    const auto provider = css::configuration::theDefaultProvider::get(Remote(pipeName));
+    const Reference<css::uno::XComponentContext> context = Remote(pipeName);  // held: see EachComponent
+    const auto provider = css::configuration::theDefaultProvider::get(context);
     css::beans::NamedValue path;
     path.Name = "nodepath";
     path.Value <<= ToOU(node);

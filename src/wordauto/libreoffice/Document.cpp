@@ -4,6 +4,7 @@
 #include "wordauto/libreoffice/DocumentProperties.h"
 #include "wordauto/libreoffice/Filters.h"
 #include "wordauto/libreoffice/Range.h"
+#include "wordauto/libreoffice/SaveTarget.h"
 #include "wordauto/libreoffice/WordArguments.h"
 #include "wordauto/libreoffice/WriterText.h"
 
@@ -236,7 +237,7 @@ void DocumentImpl::SaveAs(const OleVariant& FileName, const OleVariant& FileForm
     // is gone (removed after the user chose it) is a failure instead, as it
     // is for any word processor.
     if (!file.absoluteDir().exists())
-      throw WordError(QStringLiteral("Document.SaveAs: the folder %1 does not exist").arg(file.absolutePath()));
+      throw WordError(RefusalCause(file.absoluteFilePath()), WordError::Kind::SaveRefused);
     // A copy is written; the document stays as it was, attached to no file.
     const Reference<css::frame::XStorable> storable(Component(), UNO_QUERY_THROW);
     // A PDF gets the PDF filter's settings; the Word formats take none.
@@ -245,7 +246,22 @@ void DocumentImpl::SaveAs(const OleVariant& FileName, const OleVariant& FileForm
                                                 Property("Overwrite", Any(true)),
                                                 Property("FilterData", pdf ? Any(PdfFilterData()) : Any())};
     const Sequence<css::beans::PropertyValue> properties(values, pdf ? 3 : 2);
-    storable->storeToURL(ToOU(FileUrl(file.absoluteFilePath())), properties);
+    ClearStaleLock(file.absoluteFilePath());
+    const SaveLeftovers leftovers(file.absoluteFilePath(), session_->ProfileRoot());
+    try {
+      storable->storeToURL(ToOU(FileUrl(file.absoluteFilePath())), properties);
+    } catch (...) {
+      // An engine that failed the save took its file away itself; one that
+      // died or was given up while it wrote is gone by now.
+      leftovers.RemoveNew();
+      // One that refused it says little of why; what the user can mend is
+      // seen from here.
+      if (session_->EngineRunning()) {
+        const QString cause = RefusalCause(file.absoluteFilePath());
+        if (!cause.isEmpty()) throw WordError(cause, WordError::Kind::SaveRefused);
+      }
+      throw;
+    }
   }, Length());
 }
 

@@ -180,6 +180,19 @@ void RemoveStaleProfilesIn(const QString& temp) {
 
 }  // namespace
 
+bool IsProfileFolder(const QString& root) { return IsOurFolderName(QFileInfo(root).fileName()); }
+
+bool IsLiveProfile(const QString& root) {
+  const int fd = open(QFile::encodeName(root + u'/' + QLatin1String(kLockFileName)).constData(),
+                      O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  // flock locks belong to an open file: this one is refused while any other
+  // holds the lock, this process's own included.
+  const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);
+  return held;
+}
+
 void RemoveStaleProfiles() {
   for (const QString& temp : TemporaryFolders()) RemoveStaleProfilesIn(temp);
 }

@@ -69,6 +69,11 @@ QStringList TemporaryFolders();
 // Removes the folders of dead runs from each of TemporaryFolders().
 void RemoveStaleProfiles();
 
+// Whether a folder is the private folder of an instance of this program's
+// (by its name), and whether that instance still runs (its lock is held).
+bool IsProfileFolder(const QString& root);
+bool IsLiveProfile(const QString& root);
+
 // A random name of 128 bits, as 32 hex digits.
 QString RandomName();
 

@@ -100,6 +100,7 @@ class Session {
   std::shared_ptr<Spelling> spelling;
 
   pid_t Pid() const { return process_.Pid(); }
+  bool EngineRunning() { return process_.Running(); }
   QString ProfileRoot() const { return profile_ ? profile_->Root() : QString(); }
   const QString& PipeName() const { return pipeName_; }
 

@@ -1,0 +1,53 @@
+#pragma once
+// What lies beside a file the engine is asked to write.
+//
+// Office programs keep a lock file ".~lock.<name>#" beside a document they
+// hold, naming who holds it and the holder's profile; the engine keeps one
+// while it stores a file. The engine also writes a new file into the
+// target's folder ("lu" and random letters, ".tmp") and gives it the
+// target's name once it is whole, so an old file is replaced whole or not at
+// all. An engine that dies, or is given up, while it stores leaves both
+// behind, and a lock left so would refuse every later save to that name.
+//
+// So before a save, a lock that names a private profile of this program's
+// whose instance is gone (a run that died) is removed, and one that another
+// program holds refuses the save; after a save that failed, what this
+// instance left there is removed.
+
+// (Turning the engine's locking off in its profile would leave no lock, but
+// then LibreOffice 7.4 crashes when it is asked to replace a read-only file.)
+
+#include <QString>
+#include <QStringList>
+
+namespace lo {
+
+// Before a save to `target`: removes a lock that names a private profile of
+// this program's whose instance is gone; throws WordError (SaveRefused) when
+// another program holds the file, naming the file and who holds it.
+void ClearStaleLock(const QString& target);
+
+// After the engine refused to save to `target`: the cause a user can mend,
+// as a sentence ("The disk is full."), or nothing when none is seen.
+QString RefusalCause(const QString& target);
+
+// What an instance may leave beside `target`, noted as a save begins, so
+// that RemoveNew() (after a save that failed) removes the temporary files
+// that appeared since, and a lock beside the target that was not there
+// before and names the instance's profile folder `profileRoot` (or nothing:
+// an engine that dies as it makes the lock leaves it empty).
+class SaveLeftovers {
+ public:
+  SaveLeftovers(const QString& target, const QString& profileRoot);
+  void RemoveNew() const;
+
+ private:
+  QStringList Current() const;
+  QString folder_;
+  QString lock_;
+  QString profileRoot_;
+  bool lockBefore_;
+  QStringList before_;
+};
+
+}  // namespace lo
