@@ -1,10 +1,19 @@
 #include "app/Dialogs.h"
 
+#include "letter/FileNames.h"
+
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QCursor>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -26,19 +35,30 @@ void ShowErrorBox(const QString& text) {
   box.exec();
 }
 
-FileSaveDialog::FileSaveDialog(QWidget* owner) : dialog_(new QFileDialog(owner)) {
-  dialog_->setObjectName(QStringLiteral("SaveDialog"));
-  dialog_->setAcceptMode(QFileDialog::AcceptSave);
-  dialog_->setFileMode(QFileDialog::AnyFile);
-  dialog_->setOption(QFileDialog::DontConfirmOverwrite, true);
-  SetDefaultExt(defaultExt_);
-}
+FileSaveDialog::FileSaveDialog(QWidget* owner) : owner_(owner) {}
 
 // The dialog belongs to its owner window and goes with it.
 FileSaveDialog::~FileSaveDialog() = default;
 
+QFileDialog& FileSaveDialog::Dialog() {
+  if (dialog_) return *dialog_;
+  dialog_ = new QFileDialog(owner_);
+  dialog_->setObjectName(QStringLiteral("SaveDialog"));
+  dialog_->setAcceptMode(QFileDialog::AcceptSave);
+  dialog_->setFileMode(QFileDialog::AnyFile);
+  // The question is asked here, for the name as it will be saved.
+  dialog_->setOption(QFileDialog::DontConfirmOverwrite, true);
+  // Qt's own title, in the user's language; the platform's dialogs get none
+  // unless it is set.
+  dialog_->setWindowTitle(QFileDialog::tr("Save As"));
+  SetDefaultExt(defaultExt_);
+  SetFilter(filter_);
+  return *dialog_;
+}
+
 void FileSaveDialog::SetDefaultExt(const QString& extension) {
   defaultExt_ = extension;
+  if (!dialog_) return;
   QString suffix = extension;
   if (suffix.startsWith(u'.')) suffix.remove(0, 1);
   dialog_->setDefaultSuffix(suffix);
@@ -46,6 +66,7 @@ void FileSaveDialog::SetDefaultExt(const QString& extension) {
 
 void FileSaveDialog::SetFilter(const QString& filter) {
   filter_ = filter;
+  if (!dialog_) return;
   const QStringList filters = NameFilters(filter);
   dialog_->setNameFilters(filters.isEmpty() ? QStringList{} : filters);
 }
@@ -66,17 +87,72 @@ QStringList FileSaveDialog::NameFilters(const QString& filter) {
   return result;
 }
 
-bool FileSaveDialog::Execute() {
-  if (!fileName_.isEmpty()) {
-    const QFileInfo info(fileName_);
-    if (info.isAbsolute()) dialog_->setDirectory(info.absolutePath());
-    dialog_->selectFile(info.isAbsolute() ? info.fileName() : fileName_);
+namespace {
+
+// A file that the user or the system keeps from being written: no write
+// permission for this user, or none for its owner (which binds the superuser
+// too, as a desktop user expects of "read-only").
+bool WriteProtected(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st {};
+  return access(name.constData(), W_OK) != 0 || (stat(name.constData(), &st) == 0 && !(st.st_mode & S_IWUSR));
+}
+
+// The default extension with its dot, as the file names take it.
+QString Dotted(const QString& extension) {
+  return extension.isEmpty() || extension.startsWith(u'.') ? extension : u'.' + extension;
+}
+
+// Hides what the dialog's name field shows beside it (the list of matching
+// names): nothing of a dialog may outlive it and take the next click.
+void HideCompletions(QFileDialog& dialog) {
+  for (auto* edit : dialog.findChildren<QLineEdit*>()) {
+    if (edit->completer() && edit->completer()->popup()) edit->completer()->popup()->hide();
   }
-  if (dialog_->exec() != QDialog::Accepted) return false;
-  const QStringList chosen = dialog_->selectedFiles();
-  if (chosen.isEmpty()) return false;
-  fileName_ = chosen.front();
-  return true;
+}
+
+}  // namespace
+
+bool FileSaveDialog::MayWrite(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists() || info.isDir()) return true;
+  BusyPointer::Pause pause;
+  if (WriteProtected(path)) {
+    QMessageBox box(QMessageBox::Warning, dialog_->windowTitle(),
+                    QStringLiteral("%1 is write-protected, so it can't be replaced.\nChoose another name.")
+                        .arg(info.fileName()),
+                    QMessageBox::Ok, dialog_);
+    box.exec();
+    return false;
+  }
+  QMessageBox box(QMessageBox::Warning, dialog_->windowTitle(),
+                  QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+                  QMessageBox::Yes | QMessageBox::No, dialog_);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+bool FileSaveDialog::Execute() {
+  QFileDialog& dialog = Dialog();
+  QString offered = fileName_;
+  for (;;) {
+    if (!offered.isEmpty()) {
+      const QFileInfo info(offered);
+      if (info.isAbsolute()) dialog.setDirectory(info.absolutePath());
+      const QString name = info.isAbsolute() ? info.fileName() : offered;
+      dialog.selectFile(defaultExt_.isEmpty() ? name : letter::WithExtension(name, Dotted(defaultExt_)));
+    }
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    HideCompletions(dialog);
+    if (!accepted) return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return false;
+    if (MayWrite(defaultExt_.isEmpty() ? chosen.front() : letter::WithExtension(chosen.front(), Dotted(defaultExt_)))) {
+      fileName_ = chosen.front();
+      return true;
+    }
+    offered = chosen.front();
+  }
 }
 
 int BusyPointer::depth_ = 0;

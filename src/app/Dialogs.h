@@ -27,11 +27,22 @@ void ShowErrorBox(const QString& text);
 
 // The save-file dialog behind the letter pass, over QFileDialog. Its filter
 // is written as "Description|mask[;mask]|..." pairs and shown as Qt name
-// filters; an existing file is overwritten without a question.
+// filters. The QFileDialog is made when it is first needed: made before the
+// event loop runs, Qt would settle on its own dialog before it heard back
+// from the desktop portal.
+//
+// The name is offered with its extension, so that every platform's dialog
+// selects the whole name for typing over (GTK's selects up to the last
+// dot). Before an existing file is replaced, under the name it will be saved
+// as (the default extension made its own), the user is asked, as Qt asks;
+// a write-protected file is never replaced. Either way a "No" opens the
+// dialog again.
 class FileSaveDialog : public letter::SaveDialog {
  public:
   explicit FileSaveDialog(QWidget* owner);
   ~FileSaveDialog() override;
+  FileSaveDialog(const FileSaveDialog&) = delete;
+  FileSaveDialog& operator=(const FileSaveDialog&) = delete;
 
   QString DefaultExt() const override { return defaultExt_; }
   void SetDefaultExt(const QString& extension) override;
@@ -41,13 +52,20 @@ class FileSaveDialog : public letter::SaveDialog {
   void SetFilter(const QString& filter) override;
   bool Execute() override;
 
-  QFileDialog& Dialog() { return *dialog_; }
+  // The dialog, made on first use.
+  QFileDialog& Dialog();
+  bool Made() const { return dialog_ != nullptr; }
 
   // "Microsoft Word document|.docx" -> {"Microsoft Word document (*.docx)"}.
   static QStringList NameFilters(const QString& filter);
 
  private:
-  QFileDialog* dialog_;  // owned by the window
+  // Whether the chosen file may be written: true when it doesn't exist yet
+  // or the user agreed to replace it.
+  bool MayWrite(const QString& path);
+
+  QWidget* owner_;
+  QFileDialog* dialog_ = nullptr;  // owned by the window
   QString defaultExt_ = QStringLiteral("docx");
   QString fileName_;
   QString filter_;

@@ -333,11 +333,12 @@ void TFMain::ShowPage(int index) {
   page->setGeometry(ui->PC->contentsRect());
   ui->PC->setCurrentIndex(index);
   if (!focusOnLeaving || page == leaving) return;
-  // The first focus stop of the page, in tab order.
+  // The first focus stop of the page, in tab order, shown as a key moved it
+  // there: the user, who was at the keyboard, sees where the next key goes.
   for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
     if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this) &&
         page->isAncestorOf(w)) {
-      w->setFocus(Qt::OtherFocusReason);
+      w->setFocus(Qt::TabFocusReason);
       return;
     }
   }

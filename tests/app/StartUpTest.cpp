@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -167,70 +169,204 @@ TEST(SaveDialog, FiltersAreShownAsQtNameFilters) {
   EXPECT_TRUE(FileSaveDialog::NameFilters(QString()).isEmpty());
 }
 
-// The window's dialog, answered by typing a name into it.
+// The window's dialog, answered step by step: each time it shows, the next
+// name is typed and Enter pressed (none left: cancelled); each box it asks
+// with is read and answered with the next button.
 struct DialogRun {
   bool accepted = false;
   QString fileName;
-  bool askedToOverwrite = false;
+  QStringList offered;    // the name each showing of the dialog offered
+  QStringList questions;  // the texts of the boxes
 };
 
-DialogRun RunDialog(app::FileSaveDialog& dialog, const QString& typed, bool accept) {
+DialogRun RunDialog(app::FileSaveDialog& dialog, QStringList typed,
+                    QList<QMessageBox::StandardButton> answers = {}) {
   DialogRun run;
   dialog.Dialog().setOption(QFileDialog::DontUseNativeDialog, true);
   QTimer timer;
   timer.setInterval(20);
+  QWidget* handled = nullptr;
   QObject::connect(&timer, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == handled) return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      run.askedToOverwrite = true;
-      box->reject();
+      handled = box;
+      run.questions << box->text();
+      const QMessageBox::StandardButton answer = answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
+      QTest::mouseClick(box->button(answer), Qt::LeftButton);
     } else if (modal == &dialog.Dialog()) {
-      if (accept) {
-        auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        edit->setText(typed);
-        QTest::keyClick(edit, Qt::Key_Return);
-      } else {
+      handled = modal;
+      auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      run.offered << edit->text();
+      if (typed.isEmpty()) {
         dialog.Dialog().reject();
+      } else {
+        edit->setText(typed.takeFirst());
+        QTest::keyClick(edit, Qt::Key_Return);
       }
     }
   });
+  // A box closed, or the dialog shown again, is a new step.
+  QTimer reset;
+  reset.setInterval(5);
+  QObject::connect(&reset, &QTimer::timeout, [&] {
+    if (handled && QApplication::activeModalWidget() != handled) handled = nullptr;
+  });
   timer.start();
+  reset.start();
   run.accepted = dialog.Execute();
   run.fileName = dialog.FileName();
   return run;
 }
 
-TEST(SaveDialog, OverwritesWithoutAQuestionAndAddsTheDefaultExtension) {
+TEST(SaveDialog, IsMadeOnFirstUseWithItsTitleAndSettings) {
+  QWidget owner;
+  app::FileSaveDialog dialog(&owner);
+  EXPECT_EQ(dialog.DefaultExt(), QStringLiteral("docx"));
+  dialog.SetDefaultExt(QStringLiteral(".docx"));
+  dialog.SetFilter(QStringLiteral("Microsoft Word document|.docx"));
+  dialog.SetFileName(QStringLiteral("Jane cover letter"));
+  EXPECT_FALSE(dialog.Made()) << "made before it was needed: Qt may not have heard from the portal yet";
+  EXPECT_EQ(dialog.Filter(), QStringLiteral("Microsoft Word document|.docx"));
+
+  QFileDialog& made = dialog.Dialog();
+  EXPECT_TRUE(dialog.Made());
+  EXPECT_EQ(made.parentWidget(), &owner);
+  EXPECT_EQ(made.objectName(), QStringLiteral("SaveDialog"));
+  EXPECT_EQ(made.acceptMode(), QFileDialog::AcceptSave);
+  EXPECT_EQ(made.windowTitle(), QStringLiteral("Save As"));
+  EXPECT_EQ(made.defaultSuffix(), QStringLiteral("docx"));
+  EXPECT_EQ(made.nameFilters(), QStringList{QStringLiteral("Microsoft Word document (*.docx)")});
+}
+
+struct OverwriteCase {
+  const char* name;
+  QStringList files;       // in the folder, before
+  bool writeProtected;     // the first of them is read-only
+  QStringList typed;       // at each showing of the dialog
+  QList<QMessageBox::StandardButton> answers;
+  bool accepted;
+  const char* saved;       // the file name chosen, as the pass gets it
+  QStringList questions;   // the boxes' texts, "%1" for the name asked about
+};
+
+void PrintTo(const OverwriteCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveDialogOverwrite : public ::testing::TestWithParam<OverwriteCase> {};
+
+const QString kReplace = QStringLiteral("%1 already exists.\nDo you want to replace it?");
+const QString kProtected = QStringLiteral("%1 is write-protected, so it can't be replaced.\nChoose another name.");
+
+TEST_P(SaveDialogOverwrite, AsksForTheNameAsItWillBeSavedAndNeverReplacesAProtectedFile) {
+  const OverwriteCase c = GetParam();
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  QFile existing(folder.filePath(QStringLiteral("Jane cover letter.docx")));
+  for (const QString& name : c.files) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("an earlier letter");
+  }
+  if (c.writeProtected) QFile::setPermissions(folder.filePath(c.files.front()), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+
+  QWidget owner;
+  app::FileSaveDialog dialog(&owner);
+  dialog.SetDefaultExt(QStringLiteral(".docx"));
+  dialog.SetFilter(QStringLiteral("Microsoft Word document|.docx"));
+  dialog.SetFileName(folder.filePath(QStringLiteral("Jane Q. Doe cover letter")));
+  QStringList typed;
+  for (const QString& name : c.typed) typed << folder.filePath(name);
+  const DialogRun run = RunDialog(dialog, typed, c.answers);
+
+  EXPECT_EQ(run.accepted, c.accepted);
+  if (c.accepted) {
+    EXPECT_EQ(run.fileName, folder.filePath(QString::fromUtf8(c.saved)));
+  }
+  QStringList questions;
+  for (const QString& q : c.questions) questions << q;
+  EXPECT_EQ(run.questions, questions);
+  // The whole suggested name, with its extension, is what typing replaces;
+  // after a "No" the dialog offers what was chosen.
+  ASSERT_FALSE(run.offered.isEmpty());
+  EXPECT_EQ(run.offered.front(), QStringLiteral("Jane Q. Doe cover letter.docx"));
+  // Every earlier file is as it was unless the user agreed to replace it
+  // (the dialog writes nothing itself).
+  for (const QString& name : c.files) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("an earlier letter")) << name.toStdString();
+  }
+}
+
+QString Asked(const QString& text, const char* name) { return text.arg(QString::fromUtf8(name)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Overwrite, SaveDialogOverwrite,
+    ::testing::Values(
+        OverwriteCase{"NewName", {}, false, {"letter"}, {}, true, "letter.docx", {}},
+        OverwriteCase{"ExistingReplaced", {"letter.docx"}, false, {"letter"}, {QMessageBox::Yes}, true, "letter.docx",
+                      {Asked(kReplace, "letter.docx")}},
+        OverwriteCase{"ExistingKeptThenAnotherName", {"letter.docx"}, false, {"letter", "other"}, {QMessageBox::No},
+                      true, "other.docx", {Asked(kReplace, "letter.docx")}},
+        OverwriteCase{"ExistingKeptThenCancelled", {"letter.docx"}, false, {"letter.docx"}, {QMessageBox::No}, false,
+                      "", {Asked(kReplace, "letter.docx")}},
+        // Typed with another extension: the file that would be replaced is
+        // the one with the save's own, which the dialog never showed.
+        OverwriteCase{"AnotherExtensionAsksForTheSavedName", {"report.docx", "report.txt"}, false, {"report.txt"},
+                      {QMessageBox::No}, false, "", {Asked(kReplace, "report.docx")}},
+        OverwriteCase{"AnotherExtensionNoQuestionForTheTypedName", {"report.txt"}, false, {"report.txt"}, {}, true,
+                      "report.txt", {}},
+        OverwriteCase{"WriteProtectedNeverReplaced", {"letter.docx"}, true, {"letter", "other"}, {QMessageBox::Ok},
+                      true, "other.docx", {Asked(kProtected, "letter.docx")}}),
+    [](const ::testing::TestParamInfo<OverwriteCase>& info) { return std::string(info.param.name); });
+
+// A name typed that begins like a file in the folder shows the list of
+// matching names beside the name field; once the dialog is accepted, nothing
+// of it may stay on screen to take the window's next click.
+TEST(SaveDialog, LeavesNoListOfMatchingNamesBehind) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QFile existing(folder.filePath(QStringLiteral("Jane Doe cover letter.docx")));
   ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
   existing.close();
 
   QWidget owner;
+  owner.show();
   app::FileSaveDialog dialog(&owner);
-  EXPECT_EQ(dialog.DefaultExt(), QStringLiteral("docx"));
-  EXPECT_TRUE(dialog.Dialog().testOption(QFileDialog::DontConfirmOverwrite));
-  EXPECT_EQ(dialog.Dialog().acceptMode(), QFileDialog::AcceptSave);
   dialog.SetDefaultExt(QStringLiteral(".docx"));
-  EXPECT_EQ(dialog.Dialog().defaultSuffix(), QStringLiteral("docx"));
   dialog.SetFilter(QStringLiteral("Microsoft Word document|.docx"));
-  EXPECT_EQ(dialog.Filter(), QStringLiteral("Microsoft Word document|.docx"));
-  EXPECT_EQ(dialog.Dialog().nameFilters(),
-            QStringList{QStringLiteral("Microsoft Word document (*.docx)")});
-
-  dialog.SetFileName(folder.filePath(QStringLiteral("first")));
-  DialogRun run = RunDialog(dialog, existing.fileName(), true);
-  EXPECT_TRUE(run.accepted);
-  EXPECT_FALSE(run.askedToOverwrite);
-  EXPECT_EQ(run.fileName, existing.fileName());
-
-  run = RunDialog(dialog, folder.filePath(QStringLiteral("new letter")), true);
-  EXPECT_TRUE(run.accepted);
-  EXPECT_EQ(run.fileName, folder.filePath(QStringLiteral("new letter.docx")));
-
-  run = RunDialog(dialog, QString(), false);
-  EXPECT_FALSE(run.accepted);
+  dialog.SetFileName(folder.filePath(QStringLiteral("Jane Doe cover letter")));
+  dialog.Dialog().setOption(QFileDialog::DontUseNativeDialog, true);
+  QWidget* popup = nullptr;
+  QTimer timer;
+  timer.setInterval(20);
+  int ticks = 0;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget() != &dialog.Dialog() && !popup) return;
+    auto* edit = dialog.Dialog().findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (ticks++ == 0) {
+      QApplication::setActiveWindow(&dialog.Dialog());
+      edit->setFocus();
+      edit->clear();
+    } else if (ticks == 10) {
+      QTest::keyClicks(edit, QStringLiteral("Jane D"));
+    } else if (!popup && edit->completer() && edit->completer()->popup()->isVisible()) {
+      popup = edit->completer()->popup();
+      // The list takes the first Enter (the name it completes), the field the
+      // next.
+      edit->setText(QStringLiteral("Jane Doe letter"));
+      QTest::keyClick(edit, Qt::Key_Return);
+      if (dialog.Dialog().isVisible()) QTest::keyClick(edit, Qt::Key_Return);
+    } else if (ticks > 100 && dialog.Dialog().isVisible()) {
+      dialog.Dialog().reject();
+    }
+  });
+  timer.start();
+  const bool accepted = dialog.Execute();
+  timer.stop();
+  ASSERT_NE(popup, nullptr) << "the dialog showed no list of matching names";
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(dialog.FileName(), folder.filePath(QStringLiteral("Jane Doe letter.docx")));
+  EXPECT_FALSE(popup->isVisible()) << "the list of matching names outlived the dialog";
 }
 
 struct LanguageCase {

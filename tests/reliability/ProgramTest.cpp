@@ -12,6 +12,11 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -180,6 +185,32 @@ TEST(ProgramKilled, LeavesNoEngineAndItsProfileGoesAtTheNextStart) {
   kill(static_cast<pid_t>(next.process.processId()), SIGTERM);
   EXPECT_TRUE(next.process.waitForFinished(30000));
   EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty());
+}
+
+// The word processor is launched on a thread of its own before the
+// application object is made; whatever that thread makes of Qt's objects,
+// the program's main thread must stay Qt's main one, or Qt warns and may
+// leave the window unpainted. Started many times with both cores busy, as
+// the race needs.
+TEST(ProgramStartUnderLoad, QtsMainThreadIsTheProgramsOwnEveryTime) {
+  std::atomic<bool> busy{true};
+  std::vector<std::thread> load;
+  for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i) {
+    load.emplace_back([&busy] {
+      while (busy.load(std::memory_order_relaxed)) {
+      }
+    });
+  }
+  for (int run = 0; run < 12; ++run) {
+    QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/start-XXXXXX"));
+    ProgramRun program(temp.path());
+    kill(static_cast<pid_t>(program.process.processId()), SIGTERM);
+    EXPECT_TRUE(program.process.waitForFinished(30000));
+    const QString output = QString::fromLocal8Bit(program.process.readAllStandardError());
+    EXPECT_FALSE(output.contains(QStringLiteral("main() thread"))) << "start " << run << ": " << output.toStdString();
+  }
+  busy = false;
+  for (std::thread& t : load) t.join();
 }
 
 }  // namespace
