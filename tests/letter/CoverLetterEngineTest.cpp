@@ -256,7 +256,9 @@ TEST_F(LetterInTheEngine, AFailedSaveKeepsTheWrittenFileClosesTheLetterAndTheNex
   form->dialog.answers = {folder.filePath(QStringLiteral("letter")),
                           folder.filePath(QStringLiteral("blocker/letter"))};
   letter::CreateCoverLetter(*form);
-  EXPECT_EQ(form->messages.shown, std::vector<QString>{letter::kPassFailedMessage});
+  EXPECT_EQ(form->messages.shown,
+            std::vector<QString>{letter::kPassFailedMessage + u'\n' +
+                                 QDir::toNativeSeparators(blocker.fileName()) + QStringLiteral(" is a file, not a folder.")});
   EXPECT_FALSE(form->donePageShown) << "the form page stays";
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), (QStringList{"blocker", "letter.docx"}));
   EXPECT_EQ(NonBlankTexts(ReadDocx(folder.filePath(QStringLiteral("letter.docx")))).first(),

@@ -98,13 +98,14 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
     QTimer poll;
     std::atomic<bool> passEnded{false};
     std::thread watcher;
+    std::chrono::steady_clock::time_point dialogShown;
     switch (fault.moment) {
       case Moment::BeforePass:
         strike();
         if (fault.signal == SIGKILL) {
           ASSERT_TRUE(testsupport::GoneWithin(engine.pid, 5s));
         }
-        w.dialog.answers = {Answer{docx}, Answer{pdf}};
+        w.dialog.answers = {Answer{docx, [&] { dialogShown = std::chrono::steady_clock::now(); }}, Answer{pdf}};
         break;
       case Moment::Composing: {
         // While the pass waits for an engine call, the window goes on, and
@@ -165,8 +166,9 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
     EXPECT_LT(took, 30s);
     EXPECT_TRUE(testsupport::GoneWithin(engine.pid, 5s)) << "the engine is still there";
     if (fault.moment == Moment::BeforePass) {
-      // The pass found its engine gone before it began, and made the letter
-      // with a new one.
+      // The pass found its engine gone before it began, dead or stopped, at
+      // once, and made the letter with a new one.
+      EXPECT_LT(dialogShown - started, 3s) << "the save dialog came late";
       EXPECT_EQ(w.messages.shown, std::vector<QString>{});
       EXPECT_EQ(w.Page(), 1);
     } else {

@@ -265,6 +265,15 @@ TEST_F(Engine, CountsWordsAndPagesAsWriterDoes) {
   document->SaveAs(pdf, wordauto::wdFormatPDF);
   EXPECT_GE(pages, 3);
   EXPECT_EQ(pages, testsupport::PdfPages(pdf));
+
+  // A long letter, which Writer counts a few thousand characters at a time
+  // while it idles: the count is the whole one all the same.
+  lines.clear();
+  for (int i = 0; i < 6000; ++i) lines << QStringLiteral("four five six seven");
+  range = document->Range();
+  range->SetStart(range->End());
+  range->SetText(QStringLiteral("\r") + lines.join(u'\r'));
+  EXPECT_EQ(document->ComputeStatistics(wordauto::wdStatisticWords), 10 + 450 + 24000);
 }
 
 // A letter body of a megabyte, or of ten thousand lines, written and read

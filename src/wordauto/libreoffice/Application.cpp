@@ -40,6 +40,10 @@ QString ApplicationImpl::Version() {
 }
 
 std::shared_ptr<wordauto::Documents> ApplicationImpl::Documents() {
+  // A letter begins here. An engine that stopped or hangs since the last one
+  // is found within a short bound, not the long one of a call that works on
+  // the letter, so that the new engine that makes it is started at once.
+  session_->CheckAnswers();
   return session_->Call([&] { return std::make_shared<DocumentsImpl>(session_); });
 }
 

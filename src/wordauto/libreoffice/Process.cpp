@@ -92,6 +92,19 @@ pid_t Process::Pid() const {
 
 bool Process::Running() { return pid_ > 0 && !Poll(); }
 
+bool Process::Stopped() {
+  if (!Running()) return false;
+  // The state is the field after the name in parentheses, which may itself
+  // hold spaces and parentheses.
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid()));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray line = stat.read(512);
+  const qsizetype end = line.lastIndexOf(')');
+  if (end < 0 || end + 2 >= line.size()) return false;
+  const char state = line.at(end + 2);
+  return state == 'T' || state == 't';
+}
+
 std::optional<int> Process::Poll() {
   std::lock_guard lock(mutex_);
   if (status_ || pid_ <= 0) return status_;

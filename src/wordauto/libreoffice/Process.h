@@ -28,6 +28,8 @@ class Process {
   void Start(const QString& program, const QStringList& arguments, const QString& temporaryFolder = {});
   pid_t Pid() const;
   bool Running();
+  // Running, but stopped by a signal (SIGSTOP, SIGTSTP) or a debugger.
+  bool Stopped();
   // The exit status once it has ended (128 + signal number when killed);
   // never blocks.
   std::optional<int> Poll();

@@ -78,7 +78,9 @@ void ClearStaleLock(const QString& target) {
 QString RefusalCause(const QString& target) {
   const QFileInfo file(target);
   const QString folder = QDir::toNativeSeparators(file.absolutePath());
-  if (!file.absoluteDir().exists()) return QStringLiteral("The folder %1 no longer exists.").arg(folder);
+  const QFileInfo parent(file.absolutePath());
+  if (parent.exists() && !parent.isDir()) return QStringLiteral("%1 is a file, not a folder.").arg(folder);
+  if (!parent.exists()) return QStringLiteral("The folder %1 no longer exists.").arg(folder);
   if (file.isDir()) return QStringLiteral("%1 is a folder.").arg(file.fileName());
   const QByteArray folderName = QFile::encodeName(file.absolutePath());
   struct statvfs fs {};

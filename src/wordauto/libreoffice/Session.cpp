@@ -106,6 +106,16 @@ void Session::Shutdown() {
   profile_.reset();
 }
 
+void Session::CheckAnswers() {
+  CallWithin(bounds_.answerMs, [this] {
+    if (process_.Stopped()) {
+      Gone(QStringLiteral("The word processor was stopped"));
+      throw WordError(endedText_, WordError::Kind::InstanceGone);
+    }
+    if (desktop_.is()) desktop_->getCurrentComponent();
+  });
+}
+
 WordError Session::Failure(const css::uno::Any& caught) {
   const auto* e = static_cast<const css::uno::Exception*>(caught.getValue());
   const QString message = e ? ToQ(e->Message).trimmed() : QString();

@@ -87,6 +87,11 @@ class Session {
     });
   }
 
+  // Asks the engine for something that costs it nothing, within the short
+  // bound; one stopped by a signal is given up without waiting. An engine
+  // that fails either is gone: the call throws InstanceGone.
+  void CheckAnswers();
+
   // The WordError for a UNO failure of a call: the instance is gone when the
   // watchdog ended it or the engine is no longer there.
   wordauto::WordError Failure(const css::uno::Any& caught);
