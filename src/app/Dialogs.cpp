@@ -46,23 +46,18 @@ QFileDialog& FileSaveDialog::Dialog() {
   dialog_->setObjectName(QStringLiteral("SaveDialog"));
   dialog_->setAcceptMode(QFileDialog::AcceptSave);
   dialog_->setFileMode(QFileDialog::AnyFile);
-  // The question is asked here, for the name as it will be saved.
-  dialog_->setOption(QFileDialog::DontConfirmOverwrite, true);
+  // The dialog asks before a file is replaced, in the platform's own way
+  // (the portal's dialog always does). It is given no default suffix: the
+  // save's extension is added afterwards, and only a name that this changes
+  // is asked about again, as the name that will be saved.
   // Qt's own title, in the user's language; the platform's dialogs get none
   // unless it is set.
   dialog_->setWindowTitle(QFileDialog::tr("Save As"));
-  SetDefaultExt(defaultExt_);
   SetFilter(filter_);
   return *dialog_;
 }
 
-void FileSaveDialog::SetDefaultExt(const QString& extension) {
-  defaultExt_ = extension;
-  if (!dialog_) return;
-  QString suffix = extension;
-  if (suffix.startsWith(u'.')) suffix.remove(0, 1);
-  dialog_->setDefaultSuffix(suffix);
-}
+void FileSaveDialog::SetDefaultExt(const QString& extension) { defaultExt_ = extension; }
 
 void FileSaveDialog::SetFilter(const QString& filter) {
   filter_ = filter;
@@ -113,7 +108,7 @@ void HideCompletions(QFileDialog& dialog) {
 
 }  // namespace
 
-bool FileSaveDialog::MayWrite(const QString& path) {
+bool FileSaveDialog::MayWrite(const QString& path, bool askedByDialog) {
   const QFileInfo info(path);
   if (!info.exists() || info.isDir()) return true;
   BusyPointer::Pause pause;
@@ -125,6 +120,7 @@ bool FileSaveDialog::MayWrite(const QString& path) {
     box.exec();
     return false;
   }
+  if (askedByDialog) return true;
   QMessageBox box(QMessageBox::Warning, dialog_->windowTitle(),
                   QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
                   QMessageBox::Yes | QMessageBox::No, dialog_);
@@ -147,8 +143,10 @@ bool FileSaveDialog::Execute() {
     if (!accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
-    if (MayWrite(defaultExt_.isEmpty() ? chosen.front() : letter::WithExtension(chosen.front(), Dotted(defaultExt_)))) {
-      fileName_ = chosen.front();
+    const QString saved =
+        defaultExt_.isEmpty() ? chosen.front() : letter::WithExtension(chosen.front(), Dotted(defaultExt_));
+    if (MayWrite(saved, saved == chosen.front())) {
+      fileName_ = saved;
       return true;
     }
     offered = chosen.front();

@@ -60,9 +60,11 @@ class FileSaveDialog : public letter::SaveDialog {
   static QStringList NameFilters(const QString& filter);
 
  private:
-  // Whether the chosen file may be written: true when it doesn't exist yet
-  // or the user agreed to replace it.
-  bool MayWrite(const QString& path);
+  // Whether the file to be saved may be written: true when it doesn't exist
+  // yet, or when the user agreed to replace it, here or (`askedByDialog`:
+  // the dialog returned this very name) in the dialog. A write-protected
+  // file never may.
+  bool MayWrite(const QString& path, bool askedByDialog);
 
   QWidget* owner_;
   QFileDialog* dialog_ = nullptr;  // owned by the window

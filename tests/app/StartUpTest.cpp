@@ -202,7 +202,9 @@ DialogRun RunDialog(app::FileSaveDialog& dialog, QStringList typed,
         dialog.Dialog().reject();
       } else {
         edit->setText(typed.takeFirst());
-        QTest::keyClick(edit, Qt::Key_Return);
+        // From a timer of its own: the dialog may ask with a box of its
+        // own, whose loop this timer must go on serving.
+        QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
       }
     }
   });
@@ -235,7 +237,6 @@ TEST(SaveDialog, IsMadeOnFirstUseWithItsTitleAndSettings) {
   EXPECT_EQ(made.objectName(), QStringLiteral("SaveDialog"));
   EXPECT_EQ(made.acceptMode(), QFileDialog::AcceptSave);
   EXPECT_EQ(made.windowTitle(), QStringLiteral("Save As"));
-  EXPECT_EQ(made.defaultSuffix(), QStringLiteral("docx"));
   EXPECT_EQ(made.nameFilters(), QStringList{QStringLiteral("Microsoft Word document (*.docx)")});
 }
 
@@ -309,12 +310,21 @@ INSTANTIATE_TEST_SUITE_P(
                       true, "other.docx", {Asked(kReplace, "letter.docx")}},
         OverwriteCase{"ExistingKeptThenCancelled", {"letter.docx"}, false, {"letter.docx"}, {QMessageBox::No}, false,
                       "", {Asked(kReplace, "letter.docx")}},
-        // Typed with another extension: the file that would be replaced is
-        // the one with the save's own, which the dialog never showed.
+        // Typed with its extension, the name is the dialog's to ask about
+        // (the portal's dialog always asks): once, not twice.
+        OverwriteCase{"ExistingWithItsExtensionAskedOnce", {"letter.docx"}, false, {"letter.docx"},
+                      {QMessageBox::Yes}, true, "letter.docx", {Asked(kReplace, "letter.docx")}},
+        OverwriteCase{"WriteProtectedWithItsExtensionNeverReplaced", {"letter.docx"}, true, {"letter.docx", "other"},
+                      {QMessageBox::Yes, QMessageBox::Ok}, true, "other.docx",
+                      {Asked(kReplace, "letter.docx"), Asked(kProtected, "letter.docx")}},
+        // Typed with another extension: the dialog asks about the name
+        // typed, but the file that would be replaced is the one with the
+        // save's own, which the dialog never showed.
         OverwriteCase{"AnotherExtensionAsksForTheSavedName", {"report.docx", "report.txt"}, false, {"report.txt"},
-                      {QMessageBox::No}, false, "", {Asked(kReplace, "report.docx")}},
-        OverwriteCase{"AnotherExtensionNoQuestionForTheTypedName", {"report.txt"}, false, {"report.txt"}, {}, true,
-                      "report.txt", {}},
+                      {QMessageBox::Yes, QMessageBox::No}, false, "",
+                      {Asked(kReplace, "report.txt"), Asked(kReplace, "report.docx")}},
+        OverwriteCase{"AnotherExtensionSavedWithItsOwn", {"report.txt"}, false, {"report.txt"}, {QMessageBox::Yes},
+                      true, "report.docx", {Asked(kReplace, "report.txt")}},
         OverwriteCase{"WriteProtectedNeverReplaced", {"letter.docx"}, true, {"letter", "other"}, {QMessageBox::Ok},
                       true, "other.docx", {Asked(kProtected, "letter.docx")}}),
     [](const ::testing::TestParamInfo<OverwriteCase>& info) { return std::string(info.param.name); });
