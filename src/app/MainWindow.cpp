@@ -5,6 +5,7 @@
 #include "app/Dialogs.h"
 #include "app/PreviewTexts.h"
 #include "app/PreviewPicture.h"
+#include "app/WindowFrame.h"
 #include "letter/LetterDate.h"
 #include "app/SpellingHighlighter.h"
 #include "letter/WordInstance.h"
@@ -28,6 +29,10 @@ namespace {
 constexpr QSize kClientSize(628, 672);
 constexpr QSize kPageSize(620, 664);
 constexpr QSize kMinimumFrameSize(500, 600);
+// How often, and how many times, the frame is looked for after the window
+// is shown: for two seconds, long enough for a busy window manager.
+constexpr int kFrameLookMs = 50;
+constexpr int kFrameLooks = 40;
 constexpr int kPageInset = 4;
 
 }  // namespace
@@ -84,6 +89,8 @@ TFMain::TFMain(Services services, QWidget* parent)
   if (!services_.openUrl) {
     services_.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   }
+  frameWatch_.setInterval(kFrameLookMs);
+  connect(&frameWatch_, &QTimer::timeout, this, &TFMain::WatchFrame);
   passDialog_ = std::make_unique<PassDialog>(*services_.saveDialog);
   passMessages_ = std::make_unique<PassMessages>(*services_.messages);
 
@@ -157,14 +164,7 @@ void TFMain::InstallAnchors() {
     AnchorLayout::Install(container);
 }
 
-std::optional<QSize> TFMain::FrameSize() const {
-  const QRect outer = frameGeometry();
-  const QRect inner = geometry();
-  // While the window manager is framing the window, Qt can read a frame
-  // that doesn't hold the window: no frame is known then.
-  if (!outer.contains(inner)) return std::nullopt;
-  return outer.size() - inner.size();
-}
+std::optional<QSize> TFMain::FrameSize() const { return FrameAround(frameGeometry(), geometry()); }
 
 void TFMain::UpdateMinimumSize() {
   if (const std::optional<QSize> frame = FrameSize()) setMinimumSize(kMinimumFrameSize - *frame);
@@ -306,15 +306,20 @@ void TFMain::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!event->spontaneous()) FormShow();
   UpdateMinimumSize();
+  // The frame is known only some time after the window is shown, with no
+  // event of its own: it is looked at for a while, until it is known. Where
+  // the platform draws the frame out of Qt's sight, none ever is.
+  if (!frameWatch_.isActive() && frame_.isEmpty()) {
+    frameLooks_ = 0;
+    frameWatch_.start();
+  }
 }
 
-bool TFMain::event(QEvent* event) {
-  const bool handled = QWidget::event(event);
-  // The frame is known only some time after the window is shown, with no
-  // event of its own; it is looked at after each event until it is.
-  if (frame_.isEmpty() && isVisible()) NoteFrame();
-  return handled;
+void TFMain::WatchFrame() {
+  if (isVisible()) NoteFrame();
+  if (!frame_.isEmpty() || ++frameLooks_ >= kFrameLooks) frameWatch_.stop();
 }
+
 
 // ---- operations ----
 

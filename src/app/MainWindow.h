@@ -7,6 +7,7 @@
 #include "wordauto/WordServer.h"
 #include "wordauto/WordWrappers.h"
 
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -73,7 +74,6 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   void ShowPreview(const letter::LetterPreview& preview) override;
 
  protected:
-  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool focusNextPrevChild(bool next) override;
@@ -114,6 +114,8 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   // is known, the minimum counts it, and a window still where it was centred
   // is centred again with it.
   void NoteFrame();
+  // One look at the frame while it is watched for after the window is shown.
+  void WatchFrame();
 
   std::unique_ptr<Ui::FMain> ui;
   Services services_;
@@ -130,6 +132,8 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   // last seen.
   std::optional<QPoint> centredAt_;
   QSize frame_;
+  QTimer frameWatch_;
+  int frameLooks_ = 0;
   QString pdfHint_;
   // The file that a click on the letter's preview opens; none when empty.
   QString previewTarget_;

@@ -1,7 +1,8 @@
 // Where the window's controls sit at the initial size and after resizing,
-// with and without the program's style.
+// with and without the program's style; the window manager's frame.
 
 #include "WindowFixture.h"
+#include "app/WindowFrame.h"
 
 #include <QStackedWidget>
 
@@ -118,6 +119,28 @@ TEST_P(Layout, WindowCannotGetSmallerThanItsMinimum) {
   EXPECT_EQ(w.window->minimumSize() + frame, QSize(500, 600));
   // No maximum.
   EXPECT_EQ(w.window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+// Frames as window managers report them: around a window of 484 x 561 at
+// (100, 80).
+TEST(WindowFrame, IsTheBordersAndTitleOrNothing) {
+  const QRect inner(100, 80, 484, 561);
+  const struct {
+    const char* what;
+    QMargins frame;  // left, top, right, bottom
+    std::optional<QSize> size;
+  } cases[] = {
+      {"openbox", {1, 21, 1, 1}, QSize(2, 22)},
+      {"a title bar only", {0, 30, 0, 0}, QSize(0, 30)},
+      {"none (drawn by a compositor out of sight)", {0, 0, 0, 0}, QSize(0, 0)},
+      {"wide borders and a tall title", {24, 80, 24, 24}, QSize(48, 104)},
+      {"with its drop shadow (weston under X11)", {38, 59, 38, 38}, std::nullopt},
+      {"a title bar of a hundred pixels", {0, 100, 0, 0}, std::nullopt},
+      {"not yet around the window", {-10, 20, 10, 10}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(app::FrameAround(inner.marginsAdded(c.frame), inner), c.size) << c.what;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Look, Layout, ::testing::Values(false, true),
