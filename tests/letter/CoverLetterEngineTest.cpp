@@ -279,6 +279,7 @@ struct LengthCase {
   const char* what;
   int bodyLines;
   int pages;
+  int lineWords = 0;  // a line of that many words instead of the sentence
 };
 
 // The words of a PDF's text, split at white space.
@@ -297,13 +298,22 @@ double Inked(const QImage& image) {
 }
 
 TEST_F(LetterInTheEngine, ThePreviewShowsTheFirstPageAndCountsPagesAndWords) {
-  const LengthCase cases[] = {{"one page", 3, 1}, {"two pages", 70, 2}};
+  // Writer counts a long letter's words a few thousand characters at a
+  // time while it idles; the count is the whole one all the same.
+  const LengthCase cases[] = {{"one page", 3, 1}, {"two pages", 70, 2}, {"172 pages", 720, 172, 100}};
   for (const LengthCase& c : cases) {
     SCOPED_TRACE(c.what);
     const testsupport::TempPath temporary;
     QStringList body;
-    for (int i = 1; i <= c.bodyLines; ++i)
-      body << QStringLiteral("Line %1 of the letter, which says why I want the post.").arg(i);
+    for (int i = 1; i <= c.bodyLines; ++i) {
+      if (c.lineWords) {
+        QStringList words;
+        for (int w = 0; w < c.lineWords; ++w) words << QStringLiteral("experience");
+        body << words.join(u' ') + u'.';
+      } else {
+        body << QStringLiteral("Line %1 of the letter, which says why I want the post.").arg(i);
+      }
+    }
     form->fields = {.name = QStringLiteral("Jane Doe"), .memo = body.join(QStringLiteral("\r\n"))};
     const QString pdf = folder.filePath(QStringLiteral("%1.pdf").arg(c.pages));
     form->dialog.answers = {folder.filePath(QStringLiteral("%1.docx").arg(c.pages)), pdf};

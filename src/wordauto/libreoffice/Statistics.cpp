@@ -7,6 +7,7 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/text/XPageCursor.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
 
 namespace lo {
 
@@ -21,9 +22,17 @@ std::int32_t DocumentImpl::ComputeStatistics(std::int32_t Statistic, const OleVa
     if (Statistic != wordauto::wdStatisticWords && Statistic != wordauto::wdStatisticPages)
       throw WordError(QStringLiteral("Document.ComputeStatistics: the statistic %1 is not offered").arg(Statistic));
     if (Statistic == wordauto::wdStatisticWords) {
-      // Reading the word count brings Writer's count up to date.
+      // Reading the word count brings Writer's count up to date, if the
+      // document changed since it was last counted. But Writer also counts
+      // a few thousand characters at a time while it idles, and an export
+      // leaves such a partial count taken for the whole: marked changed, the
+      // document is counted whole.
+      const Reference<css::util::XModifiable> modifiable(Component(), UNO_QUERY_THROW);
+      const bool wasModified = modifiable->isModified();
+      modifiable->setModified(true);
       sal_Int32 words = 0;
       Reference<css::beans::XPropertySet>(Component(), UNO_QUERY_THROW)->getPropertyValue("WordCount") >>= words;
+      modifiable->setModified(wasModified);
       return words;
     }
     // The pages are the layout's. A document made here keeps its
