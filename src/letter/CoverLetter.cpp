@@ -129,6 +129,11 @@ void Compose(CoverLetterForm& form, PassObjects& pass) {
   AppendLine(QStringLiteral("(Signature)"));
   AppendLine(form.Name() + QStringLiteral("."));
   AppendLine(QStringLiteral("Enclosure Resume."));
+  // The letter ends with its last line: the empty paragraph that the last
+  // line end leaves, double-spaced as the closing is, would make a page of
+  // its own when the closing just fills a page.
+  const QString closing = range.Text();
+  if (closing.endsWith(u'\r')) range.SetText(closing.chopped(1));
   range.Select();
 }
 

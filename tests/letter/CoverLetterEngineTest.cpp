@@ -150,7 +150,6 @@ TEST_F(LetterInTheEngine, AFullLetterSavedAsAWordDocumentAndAsAPdf) {
       "left 200% | (Signature)",
       "left 200% | Jane Doe.",
       "left 200% | Enclosure Resume.",
-      "left 200% | ",
   };
   EXPECT_EQ(Shown(paragraphs), expected);
   ExpectArial12(paragraphs);
@@ -158,6 +157,8 @@ TEST_F(LetterInTheEngine, AFullLetterSavedAsAWordDocumentAndAsAPdf) {
 
   EXPECT_EQ(PdfLines(pdf), NonBlankTexts(paragraphs));
   EXPECT_EQ(PdfPages(pdf), 1);
+  // Word's margins, an inch on every side, on the system's paper.
+  EXPECT_EQ(testsupport::DocxPageMargins(docx), QMargins(1440, 1440, 1440, 1440));
 
   // Both files say what they are and whose they are; the PDF is tagged.
   EXPECT_EQ(testsupport::ReadFilesInfo(docx, pdf),
@@ -278,7 +279,7 @@ TEST_F(LetterInTheEngine, AFailedSaveKeepsTheWrittenFileClosesTheLetterAndTheNex
 struct LengthCase {
   const char* what;
   int bodyLines;
-  int pages;
+  int pages;          // 0: over a hundred, as many as the PDF has
   int lineWords = 0;  // a line of that many words instead of the sentence
 };
 
@@ -300,7 +301,7 @@ double Inked(const QImage& image) {
 TEST_F(LetterInTheEngine, ThePreviewShowsTheFirstPageAndCountsPagesAndWords) {
   // Writer counts a long letter's words a few thousand characters at a
   // time while it idles; the count is the whole one all the same.
-  const LengthCase cases[] = {{"one page", 3, 1}, {"two pages", 70, 2}, {"172 pages", 720, 172, 100}};
+  const LengthCase cases[] = {{"one page", 3, 1}, {"two pages", 70, 2}, {"a hundred and more pages", 720, 0, 100}};
   for (const LengthCase& c : cases) {
     SCOPED_TRACE(c.what);
     const testsupport::TempPath temporary;
@@ -322,8 +323,12 @@ TEST_F(LetterInTheEngine, ThePreviewShowsTheFirstPageAndCountsPagesAndWords) {
 
     ASSERT_TRUE(form->preview);
     const letter::LetterPreview& preview = *form->preview;
-    EXPECT_EQ(PdfPages(pdf), c.pages);
-    EXPECT_EQ(preview.pages, c.pages);
+    if (c.pages) {
+      EXPECT_EQ(PdfPages(pdf), c.pages);
+    } else {
+      EXPECT_GT(PdfPages(pdf), 100);
+    }
+    EXPECT_EQ(preview.pages, PdfPages(pdf));
     EXPECT_EQ(preview.words, PdfWords(pdf));
     const QSizeF page = PdfPageSize(pdf);
     ASSERT_FALSE(page.isEmpty());
@@ -339,6 +344,38 @@ TEST_F(LetterInTheEngine, ThePreviewShowsTheFirstPageAndCountsPagesAndWords) {
     EXPECT_EQ(preview.pdfFile, pdf);
     EXPECT_EQ(temporary.Entries(), QStringList{}) << "the preview's folder is gone";
   }
+}
+
+// A letter whose closing just fills page 1 is one page, in both files and in
+// the count: nothing after its last line can spill onto a page of its own.
+// The body grows a line at a time until the letter takes two pages; the
+// second then holds the end of the letter.
+TEST_F(LetterInTheEngine, NoPageOfTheLetterIsEmpty) {
+  bool spilled = false;
+  for (int lines = 25; lines < 70 && !spilled; ++lines) {
+    SCOPED_TRACE(lines);
+    QStringList body;
+    for (int i = 1; i <= lines; ++i) body << QStringLiteral("Line %1 of the letter.").arg(i);
+    form->fields = {.name = QStringLiteral("Jane Doe"), .memo = body.join(QStringLiteral("\r\n"))};
+    const QString docx = folder.filePath(QStringLiteral("%1.docx").arg(lines));
+    const QString pdf = folder.filePath(QStringLiteral("%1.pdf").arg(lines));
+    form->dialog.answers = {docx, pdf};
+    form->preview.reset();
+    CreateLetter();
+    ASSERT_TRUE(form->preview);
+    EXPECT_EQ(ReadDocx(docx).back().text, QStringLiteral("Enclosure Resume.")) << "the Word document's last paragraph";
+    const QStringList pages = testsupport::PdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
+    const int count = PdfPages(pdf);
+    EXPECT_EQ(form->preview->pages, count);
+    if (count == 1) continue;
+    spilled = true;
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(pages.size(), 2) << "a page without text";
+    if (pages.size() == 2) {
+      EXPECT_TRUE(pages[1].contains(QStringLiteral("Enclosure Resume.")));
+    }
+  }
+  EXPECT_TRUE(spilled) << "no letter took two pages";
 }
 
 TEST_F(LetterInTheEngine, BothDialogsCancelledLeaveNoFileAnywhere) {

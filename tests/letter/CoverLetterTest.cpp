@@ -146,6 +146,8 @@ TEST_F(LetterPass, ComposesAFullLetterAndSavesItInBothFormats) {
       R"(Range#1.Text = "Sincerely,\r(Signature)\rJane Doe.\r\n")",
       R"(Range#1.Text -> "Sincerely,\r(Signature)\rJane Doe.\r")",
       R"(Range#1.Text = "Sincerely,\r(Signature)\rJane Doe.\rEnclosure Resume.\r\n")",
+      R"(Range#1.Text -> "Sincerely,\r(Signature)\rJane Doe.\rEnclosure Resume.\r")",
+      R"(Range#1.Text = "Sincerely,\r(Signature)\rJane Doe.\rEnclosure Resume.")",
       R"(Range#1.Select())",
       // What both files say of themselves: the title and the author.
       R"(form.BusinessName -> "Acme Ltd")",
@@ -268,6 +270,8 @@ TEST_F(LetterPass, LeavesOutEveryBlankFieldAndKeepsTheDateLineAndTheClosing) {
       R"(Range#1.Text = "Sincerely,\r(Signature)\r.\r\n")",
       R"(Range#1.Text -> "Sincerely,\r(Signature)\r.\r")",
       R"(Range#1.Text = "Sincerely,\r(Signature)\r.\rEnclosure Resume.\r\n")",
+      R"(Range#1.Text -> "Sincerely,\r(Signature)\r.\rEnclosure Resume.\r")",
+      R"(Range#1.Text = "Sincerely,\r(Signature)\r.\rEnclosure Resume.")",
       R"(Range#1.Select())",
       // The plain title, and no author.
       "form.BusinessName -> \"\x01\x1f \"",

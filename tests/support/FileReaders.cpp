@@ -61,7 +61,10 @@ std::vector<DocxParagraph> DocxParagraphs(const QString& docx) {
         runSize = 0;
         runText.clear();
       } else if (name == u"rFonts" && inRun) {
-        runFont = attribute("ascii");
+        // One name where the run's text has the same font in every script
+        // kind; "Western/Asian/complex" where it hasn't.
+        const QStringList fonts{attribute("ascii"), attribute("eastAsia"), attribute("cs")};
+        runFont = fonts.count(fonts[0]) == 3 ? fonts[0] : fonts.join(u'/');
       } else if (name == u"sz" && inRun) {
         runSize = attribute("val").toDouble() / 2.0;
       } else if (name == u"t" && inRun) {
@@ -93,6 +96,38 @@ QString DocxText(const QString& docx) {
   QStringList texts;
   for (const DocxParagraph& p : DocxParagraphs(docx)) texts << p.text;
   return texts.join(u'\n');
+}
+
+namespace {
+
+// The attributes of the first element of that name in one of the
+// document's parts.
+QXmlStreamAttributes FirstElement(const QString& docx, const QString& part, QStringView element) {
+  QXmlStreamReader reader(ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, part}));
+  while (!reader.atEnd()) {
+    if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == element) return reader.attributes();
+  }
+  ADD_FAILURE() << "no " << element.toString().toStdString() << " in " << part.toStdString() << " of "
+                << docx.toStdString();
+  return {};
+}
+
+QString W(const QXmlStreamAttributes& attributes, const char* name) {
+  return attributes.value(QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main"),
+                          QLatin1String(name)).toString();
+}
+
+}  // namespace
+
+QStringList DocxDefaultLanguages(const QString& docx) {
+  const QXmlStreamAttributes lang = FirstElement(docx, QStringLiteral("word/styles.xml"), u"lang");
+  return {W(lang, "val"), W(lang, "eastAsia"), W(lang, "bidi")};
+}
+
+QMargins DocxPageMargins(const QString& docx) {
+  const QXmlStreamAttributes margins = FirstElement(docx, QStringLiteral("word/document.xml"), u"pgMar");
+  return QMargins(W(margins, "left").toInt(), W(margins, "top").toInt(), W(margins, "right").toInt(),
+                  W(margins, "bottom").toInt());
 }
 
 DocxCore DocxCoreProperties(const QString& docx) {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QMargins>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -28,7 +29,7 @@ struct DocxParagraph {
   QString alignment = QStringLiteral("left");   // w:jc, "left" when none is given
   int spacingPercent = 100;                     // w:spacing w:line, in percent of single spacing
   std::optional<QString> lineRule;              // w:spacing w:lineRule, where a w:line is given
-  QStringList fonts;                            // of each run with text
+  QStringList fonts;                            // of each run with text; "Western/Asian/complex" where they differ
   QList<double> sizes;                          // points, of each run with text
 };
 
@@ -37,6 +38,12 @@ QByteArray DocumentXml(const QString& docx);
 std::vector<DocxParagraph> DocxParagraphs(const QString& docx);
 // The paragraphs' texts joined by "\n".
 QString DocxText(const QString& docx);
+
+// The default languages of a Word document's text, for Western, Asian and
+// complex scripts (w:docDefaults' w:lang: w:val, w:eastAsia, w:bidi).
+QStringList DocxDefaultLanguages(const QString& docx);
+// The page's margins, in twentieths of a point (the first w:pgMar).
+QMargins DocxPageMargins(const QString& docx);
 
 // What a Word document's docProps/core.xml says of it.
 struct DocxCore {

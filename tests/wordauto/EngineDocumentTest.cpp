@@ -392,7 +392,7 @@ TEST_F(Engine, ALetterComposedThroughOneWorkingRangeComesOutRight) {
 // What both files say of themselves: the title and author set through the
 // built-in properties, each as one line of text, and the user's language as
 // it was when the document was added.
-TEST_F(Engine, BothFilesCarryTheTitleAndAuthorAndTheWordDocumentTheUsersLanguage) {
+TEST_F(Engine, BothFilesCarryTheTitleAndAuthorAndTheWordDocumentTheUsersLanguageForEveryScript) {
   struct Case {
     const char* what;
     QLocale locale;
@@ -417,6 +417,8 @@ TEST_F(Engine, BothFilesCarryTheTitleAndAuthorAndTheWordDocumentTheUsersLanguage
       {"a script that language and country don't imply",
        QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia), std::nullopt,
        QStringLiteral("Jelena Petrović"), {}, QStringLiteral("Jelena Petrović"), QStringLiteral("sr-Latn-RS")},
+      {"Japanese", QLocale(QLocale::Japanese, QLocale::Japan), std::nullopt, std::nullopt, {}, {},
+       QStringLiteral("ja-JP")},
       {"line ends and control characters", QLocale(QLocale::English, QLocale::UnitedStates),
        QStringLiteral("Acme\x01 Ltd\r\nGroup\rEast\nWest"), QStringLiteral("Jane\x0b\x1f Doe\tJr"),
        QStringLiteral("Acme Ltd Group East West"), QStringLiteral("Jane Doe\tJr"), QStringLiteral("en-US")},
@@ -439,6 +441,9 @@ TEST_F(Engine, BothFilesCarryTheTitleAndAuthorAndTheWordDocumentTheUsersLanguage
 
     EXPECT_EQ(testsupport::ReadFilesInfo(docx, pdf),
               testsupport::TaggedFilesInfo(c.titleRead, c.authorRead, c.language));
+    // The text is in that language in every script kind, not in Writer's
+    // defaults for Asian and complex scripts.
+    EXPECT_EQ(testsupport::DocxDefaultLanguages(docx), QStringList(3, c.language));
     EXPECT_EQ(testsupport::PdfLines(pdf), (QStringList{"Dear Sir or Madam,", "I apply."}));
   }
 }

@@ -6,6 +6,10 @@
 
 #include <com/sun/star/document/XDocumentProperties.hpp>
 #include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 
 namespace lo {
 
@@ -83,6 +87,28 @@ css::lang::Locale WriterLanguage(const QLocale& locale) {
 
 void SetDocumentLanguage(DocumentImpl& document, const css::lang::Locale& language) {
   document.Properties()->setLanguage(language);
+  // Text in every script kind is in that language unless it says otherwise:
+  // Writer's own defaults for Asian and complex scripts (Chinese, Hindi)
+  // would have a screen reader read Japanese as Chinese.
+  const Reference<css::beans::XPropertySet> defaults(
+      Reference<css::lang::XMultiServiceFactory>(document.Component(), UNO_QUERY_THROW)
+          ->createInstance("com.sun.star.text.Defaults"),
+      UNO_QUERY_THROW);
+  const css::uno::Any locale(language);
+  for (const char* name : {"CharLocale", "CharLocaleAsian", "CharLocaleComplex"})
+    defaults->setPropertyValue(rtl::OUString::createFromAscii(name), locale);
+}
+
+void SetWordMargins(DocumentImpl& document) {
+  const Reference<css::container::XNameAccess> pageStyles(
+      Reference<css::style::XStyleFamiliesSupplier>(document.Component(), UNO_QUERY_THROW)
+          ->getStyleFamilies()
+          ->getByName("PageStyles"),
+      UNO_QUERY_THROW);
+  const Reference<css::beans::XPropertySet> page(pageStyles->getByName("Standard"), UNO_QUERY_THROW);
+  const css::uno::Any inch(sal_Int32{2540});  // hundredths of a millimetre
+  for (const char* name : {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"})
+    page->setPropertyValue(rtl::OUString::createFromAscii(name), inch);
 }
 
 }  // namespace lo

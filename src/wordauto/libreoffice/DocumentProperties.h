@@ -1,7 +1,7 @@
 #pragma once
 // What a document says of itself, as Writer's document properties hold it
-// and its export filters write it: Word's built-in title and author, and the
-// document's language.
+// and its export filters write it: Word's built-in title and author, the
+// document's language; and the margins of its pages.
 
 #include "wordauto/libreoffice/WordLayer.h"
 
@@ -30,7 +30,13 @@ std::shared_ptr<wordauto::DocumentProperty> BuiltInProperty(std::shared_ptr<Docu
 css::lang::Locale WriterLanguage(const QLocale& locale);
 
 // Gives the document the language, which its Word format writes as the
-// file's language.
+// file's language, and makes it the language of its text in every script
+// kind (Western, Asian, complex).
 void SetDocumentLanguage(DocumentImpl& document, const css::lang::Locale& language);
+
+// Gives the document's pages the margins of Word's new document, an inch
+// (2.54 cm) on every side; the paper stays the one Writer takes from the
+// system.
+void SetWordMargins(DocumentImpl& document);
 
 }  // namespace lo

@@ -19,7 +19,9 @@ QString FontImpl::Name() {
 
 void FontImpl::SetName(const QString& name) {
   if (name.trimmed().isEmpty()) throw WordError(QStringLiteral("Font.Name: a font name is needed"));
-  range_->SetCharacter({{"CharFontName", Any(ToOU(name))}});
+  // The font of the text in every script kind, as the size is.
+  const Any font(ToOU(name));
+  range_->SetCharacter({{"CharFontName", font}, {"CharFontNameAsian", font}, {"CharFontNameComplex", font}});
 }
 
 float FontImpl::Size() {
