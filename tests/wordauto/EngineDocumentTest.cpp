@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -446,6 +448,35 @@ TEST_F(Engine, BothFilesCarryTheTitleAndAuthorAndTheWordDocumentTheUsersLanguage
     EXPECT_EQ(testsupport::DocxDefaultLanguages(docx), QStringList(3, c.language));
     EXPECT_EQ(testsupport::PdfLines(pdf), (QStringList{"Dear Sir or Madam,", "I apply."}));
   }
+}
+
+// The PDF says which standards it keeps, in its XMP metadata, with the
+// output intent PDF/A asks for: PDF/A-2b, for keeping, and PDF/UA-1, for
+// screen readers; still tagged, with its text and page as they were.
+TEST_F(Engine, ThePdfIdentifiesItselfAsPdfA2bAndPdfUa1) {
+  auto document = NewDocument();
+  document->Range()->SetText(QStringLiteral("Dear Sir or Madam,\r\nI apply."));
+  document->BuiltInDocumentProperties(wordauto::wdPropertyTitle)->SetValue(QStringLiteral("Cover letter"));
+  QTemporaryDir folder;
+  const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
+  document->SaveAs(pdf, wordauto::wdFormatPDF);
+
+  const QString xmp = QString::fromUtf8(testsupport::ToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf}));
+  const auto has = [&xmp](const char* element, const char* value) {
+    const QRegularExpression either(QStringLiteral("<%1>\\s*%2\\s*</%1>|%1=\"%2\"").arg(element, value));
+    return xmp.contains(either);
+  };
+  EXPECT_TRUE(has("pdfaid:part", "2")) << xmp.toStdString();
+  EXPECT_TRUE(has("pdfaid:conformance", "B")) << xmp.toStdString();
+  EXPECT_TRUE(has("pdfuaid:part", "1")) << xmp.toStdString();
+  EXPECT_TRUE(xmp.contains(QStringLiteral("Cover letter"))) << "the title in the XMP";
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.contains("/OutputIntents") && bytes.contains("/GTS_PDFA1")) << "no PDF/A output intent";
+  EXPECT_EQ(testsupport::PdfInfo(pdf).value(QStringLiteral("Tagged")), QStringLiteral("yes"));
+  EXPECT_EQ(testsupport::PdfLines(pdf), (QStringList{"Dear Sir or Madam,", "I apply."}));
+  EXPECT_EQ(testsupport::PdfPages(pdf), 1);
 }
 
 }  // namespace

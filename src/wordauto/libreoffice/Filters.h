@@ -14,8 +14,13 @@ inline constexpr const char* kPdfFilter = "writer_pdf_Export";
 // The PDF filter's settings: a tagged PDF, whose structure (paragraphs in
 // reading order) screen readers and text extractors follow.
 inline css::uno::Sequence<css::beans::PropertyValue> PdfFilterData() {
-  const css::beans::PropertyValue tagged = Property("UseTaggedPDF", css::uno::Any(true));
-  return css::uno::Sequence<css::beans::PropertyValue>(&tagged, 1);
+  // Tagged, identified as PDF/UA-1 (accessible: screen readers follow its
+  // tags) and as PDF/A-2b (for keeping: fonts embedded, colours defined by
+  // an output intent), with XMP metadata that says so.
+  const css::beans::PropertyValue values[] = {Property("UseTaggedPDF", css::uno::Any(true)),
+                                              Property("PDFUACompliance", css::uno::Any(true)),
+                                              Property("SelectPdfVersion", css::uno::Any(sal_Int32{2}))};
+  return css::uno::Sequence<css::beans::PropertyValue>(values, 3);
 }
 
 }  // namespace lo
