@@ -329,6 +329,13 @@ TEST_F(LetterInTheEngine, ThePreviewShowsTheFirstPageAndCountsPagesAndWords) {
       EXPECT_GT(PdfPages(pdf), 100);
     }
     EXPECT_EQ(preview.pages, PdfPages(pdf));
+    // What the Word document says of itself (file managers and word
+    // processors show it) is the letter's own.
+    const QString docx = folder.filePath(QStringLiteral("%1.docx").arg(c.pages));
+    const QMap<QString, int> stored{{QStringLiteral("Pages"), preview.pages.value_or(-1)},
+                                    {QStringLiteral("Paragraphs"), int(NonBlankTexts(ReadDocx(docx)).size())},
+                                    {QStringLiteral("Words"), preview.words.value_or(-1)}};
+    EXPECT_EQ(testsupport::DocxStatistics(docx), stored);
     EXPECT_EQ(preview.words, PdfWords(pdf));
     const QSizeF page = PdfPageSize(pdf);
     ASSERT_FALSE(page.isEmpty());

@@ -130,6 +130,19 @@ QMargins DocxPageMargins(const QString& docx) {
                   W(margins, "bottom").toInt());
 }
 
+QMap<QString, int> DocxStatistics(const QString& docx) {
+  QXmlStreamReader reader(
+      ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("docProps/app.xml")}));
+  QMap<QString, int> statistics;
+  while (reader.readNextStartElement()) {
+    const QString name = reader.name().toString();
+    if (name == u"Properties") continue;
+    const QString text = reader.readElementText(QXmlStreamReader::SkipChildElements);
+    if (name == u"Pages" || name == u"Words" || name == u"Paragraphs") statistics[name] = text.toInt();
+  }
+  return statistics;
+}
+
 DocxCore DocxCoreProperties(const QString& docx) {
   const QByteArray xml =
       ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("docProps/core.xml")});

@@ -45,6 +45,11 @@ QStringList DocxDefaultLanguages(const QString& docx);
 // The page's margins, in twentieths of a point (the first w:pgMar).
 QMargins DocxPageMargins(const QString& docx);
 
+// The statistics a Word document stores of itself in docProps/app.xml
+// (file managers and word processors show them): "Pages", "Words",
+// "Paragraphs", those it has.
+QMap<QString, int> DocxStatistics(const QString& docx);
+
 // What a Word document's docProps/core.xml says of it.
 struct DocxCore {
   QString title;     // dc:title

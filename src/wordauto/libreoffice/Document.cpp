@@ -246,6 +246,9 @@ void DocumentImpl::SaveAs(const OleVariant& FileName, const OleVariant& FileForm
                                                 Property("Overwrite", Any(true)),
                                                 Property("FilterData", pdf ? Any(PdfFilterData()) : Any())};
     const Sequence<css::beans::PropertyValue> properties(values, pdf ? 3 : 2);
+    // What the Word formats store of the document's statistics is the
+    // letter's own, not a count Writer made of it partly or earlier.
+    if (!pdf) UpdateStatistics();
     ClearStaleLock(file.absoluteFilePath());
     const SaveLeftovers leftovers(file.absoluteFilePath(), session_->ProfileRoot());
     try {

@@ -58,6 +58,13 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   // In Statistics.cpp.
   std::int32_t ComputeStatistics(std::int32_t Statistic,
                                  const wordauto::OleVariant& IncludeFootnotesAndEndnotes) override;
+  // Brings the statistics that Writer keeps of the document (and its Word
+  // formats store) up to date: laid out, counted whole. In a call.
+  void UpdateStatistics();
+
+  // The whole word count, and the pages laid out; in a call.
+  sal_Int32 WholeWordCount();
+  sal_Int32 LaidOutPages();
 
   // Closes the document unsaved; the session's end uses it too.
   void CloseNow();

@@ -16,45 +16,56 @@ using css::uno::UNO_QUERY_THROW;
 using wordauto::OleVariant;
 using wordauto::WordError;
 
+sal_Int32 DocumentImpl::WholeWordCount() {
+  // Reading the word count brings Writer's count up to date, if the
+  // document changed since it was last counted. But Writer also counts a
+  // few thousand characters at a time while it idles, and an export leaves
+  // such a partial count taken for the whole: marked changed, the document
+  // is counted whole.
+  const Reference<css::util::XModifiable> modifiable(Component(), UNO_QUERY_THROW);
+  const bool wasModified = modifiable->isModified();
+  modifiable->setModified(true);
+  sal_Int32 words = 0;
+  Reference<css::beans::XPropertySet>(Component(), UNO_QUERY_THROW)->getPropertyValue("WordCount") >>= words;
+  modifiable->setModified(wasModified);
+  return words;
+}
+
+sal_Int32 DocumentImpl::LaidOutPages() {
+  // A document made here keeps its controllers locked, so that it is laid
+  // out only when needed: for the count they are unlocked, and the view's
+  // cursor goes to the last page, which lays out the whole document.
+  const Reference<css::frame::XModel> model(Component(), UNO_QUERY_THROW);
+  model->unlockControllers();
+  const struct Relock {
+    const Reference<css::frame::XModel>& model;
+    ~Relock() {
+      try {
+        model->lockControllers();
+      } catch (...) {
+        // An engine gone meanwhile: the next call says so.
+      }
+    }
+  } relock{model};
+  const Reference<css::text::XTextViewCursorSupplier> view(model->getCurrentController(), UNO_QUERY_THROW);
+  const Reference<css::text::XPageCursor> pages(view->getViewCursor(), UNO_QUERY_THROW);
+  pages->jumpToLastPage();
+  return pages->getPage();
+}
+
+void DocumentImpl::UpdateStatistics() {
+  // The pages first: Writer's statistics take the page count from the
+  // layout.
+  LaidOutPages();
+  WholeWordCount();
+}
+
 std::int32_t DocumentImpl::ComputeStatistics(std::int32_t Statistic, const OleVariant& IncludeFootnotesAndEndnotes) {
   return Call([&]() -> std::int32_t {
     RequireOmitted({{"IncludeFootnotesAndEndnotes", &IncludeFootnotesAndEndnotes}}, "Document.ComputeStatistics");
     if (Statistic != wordauto::wdStatisticWords && Statistic != wordauto::wdStatisticPages)
       throw WordError(QStringLiteral("Document.ComputeStatistics: the statistic %1 is not offered").arg(Statistic));
-    if (Statistic == wordauto::wdStatisticWords) {
-      // Reading the word count brings Writer's count up to date, if the
-      // document changed since it was last counted. But Writer also counts
-      // a few thousand characters at a time while it idles, and an export
-      // leaves such a partial count taken for the whole: marked changed, the
-      // document is counted whole.
-      const Reference<css::util::XModifiable> modifiable(Component(), UNO_QUERY_THROW);
-      const bool wasModified = modifiable->isModified();
-      modifiable->setModified(true);
-      sal_Int32 words = 0;
-      Reference<css::beans::XPropertySet>(Component(), UNO_QUERY_THROW)->getPropertyValue("WordCount") >>= words;
-      modifiable->setModified(wasModified);
-      return words;
-    }
-    // The pages are the layout's. A document made here keeps its
-    // controllers locked, so that it is laid out only when needed: for the
-    // count they are unlocked, and the view's cursor goes to the last page,
-    // which lays out the whole document.
-    const Reference<css::frame::XModel> model(Component(), UNO_QUERY_THROW);
-    model->unlockControllers();
-    const struct Relock {
-      const Reference<css::frame::XModel>& model;
-      ~Relock() {
-        try {
-          model->lockControllers();
-        } catch (...) {
-          // An engine gone meanwhile: the next call says so.
-        }
-      }
-    } relock{model};
-    const Reference<css::text::XTextViewCursorSupplier> view(model->getCurrentController(), UNO_QUERY_THROW);
-    const Reference<css::text::XPageCursor> pages(view->getViewCursor(), UNO_QUERY_THROW);
-    pages->jumpToLastPage();
-    return pages->getPage();
+    return Statistic == wordauto::wdStatisticWords ? WholeWordCount() : LaidOutPages();
   }, Length());
 }
 
