@@ -16,7 +16,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -351,6 +353,54 @@ TEST_F(LetterInTheEngine, ThePreviewShowsTheFirstPageAndCountsPagesAndWords) {
     EXPECT_EQ(preview.pdfFile, pdf);
     EXPECT_EQ(temporary.Entries(), QStringList{}) << "the preview's folder is gone";
   }
+}
+
+// Each paragraph runs in the direction of its own first strong character,
+// as the editor shows it, whatever the user's locale; the blocks keep their
+// sides of the page (the sender at the right, also with a right-to-left
+// name; the rest at the left).
+TEST_F(LetterInTheEngine, EachParagraphRunsInTheDirectionOfItsText) {
+  form->fields = {.name = QStringLiteral("سارة أحمد"),
+                  .address = QStringLiteral("12 High Street"),
+                  .employerName = QStringLiteral("שרה כהן"),
+                  .businessName = QStringLiteral("Acme Ltd"),
+                  .memo = QStringLiteral("Dear Ms Cohen,\r\nأود التقدم للوظيفة.\r\n(123) שלום.\r\n42 is the answer.")};
+  const QString docx = folder.filePath(QStringLiteral("letter.docx"));
+  const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
+  form->dialog.answers = {docx, pdf};
+  CreateLetter();
+  QStringList directions;
+  for (const Paragraph& p : ReadDocx(docx)) {
+    if (!p.text.trimmed().isEmpty()) directions << QStringLiteral("%1 %2").arg(p.rightToLeft ? "rtl" : "ltr", p.text);
+  }
+  EXPECT_EQ(directions, (QStringList{"rtl سارة أحمد", "ltr 12 High Street", "ltr Date: 3/14/2026", "rtl שרה כהן",
+                                     "ltr Acme Ltd", "ltr Dear Ms Cohen,", "rtl أود التقدم للوظيفة.",
+                                     "rtl (123) שלום.", "ltr 42 is the answer.", "ltr Sincerely,", "ltr (Signature)",
+                                     "rtl سارة أحمد.", "ltr Enclosure Resume."}));
+  // On the page: the sender's name in the right half, the employer's in the
+  // left. (The PDF's words of right-to-left text are in the order they are
+  // drawn in.)
+  const auto drawn = [](QString word) {
+    std::reverse(word.begin(), word.end());
+    return word;
+  };
+  const QByteArray words = testsupport::ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  const double middle = PdfPageSize(pdf).width() / 2;
+  QXmlStreamReader reader(words);
+  int seen = 0;
+  while (!reader.atEnd()) {
+    if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"word") continue;
+    const double xMin = reader.attributes().value(QStringLiteral("xMin")).toDouble();
+    const double xMax = reader.attributes().value(QStringLiteral("xMax")).toDouble();
+    const QString word = reader.readElementText();
+    if (word == drawn(QStringLiteral("سارة")) && seen++ == 0) {
+      EXPECT_GT(xMin, middle) << "the sender's name";
+    }
+    if (word == drawn(QStringLiteral("כהן"))) {
+      EXPECT_LT(xMax, middle) << "the employer's name";
+    }
+  }
+  EXPECT_EQ(seen, 2) << "the sender's name, at the top and in the closing";
 }
 
 // A letter whose closing just fills page 1 is one page, in both files and in

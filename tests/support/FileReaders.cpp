@@ -49,6 +49,9 @@ std::vector<DocxParagraph> DocxParagraphs(const QString& docx) {
         paragraphs.emplace_back();
       } else if (name == u"pPr") {
         inParagraphProperties = true;
+      } else if (name == u"bidi" && inParagraphProperties) {
+        const QString value = attribute("val");
+        paragraphs.back().rightToLeft = value != u"0" && value != u"false";
       } else if (name == u"jc" && inParagraphProperties) {
         paragraphs.back().alignment = attribute("val");
       } else if (name == u"spacing" && inParagraphProperties && !attribute("line").isEmpty()) {

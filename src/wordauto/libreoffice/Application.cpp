@@ -141,7 +141,7 @@ std::shared_ptr<wordauto::Document> DocumentsImpl::Add(const OleVariant& Templat
     auto document = std::make_shared<DocumentImpl>(session_, component);
     try {
       SetDocumentLanguage(*document, language);
-      SetWordMargins(*document);
+      SetWordPage(*document);
       // Nobody undoes or looks at this document: it records no undo steps,
       // and its layout is made only when something needs it (a page count,
       // an export), not again after every change.

@@ -15,6 +15,7 @@
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/text/WritingMode2.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
@@ -183,6 +184,21 @@ Reference<css::beans::XPropertySet> DocumentImpl::ParagraphAt(int position) {
   return Reference<css::beans::XPropertySet>(paragraphs->nextElement(), UNO_QUERY_THROW);
 }
 
+void DocumentImpl::DirectParagraphs() {
+  // Every paragraph is left to right until here (SetWordPage); most letters
+  // have no other, and cost no call. Writer's alignments are sides of the
+  // page whatever the direction (its Word format writes them as Word reads
+  // them), so each block stays on its side.
+  int start = 0;
+  for (const QString& paragraph : text_copy_.split(u'\r')) {
+    const int at = start;
+    start += static_cast<int>(paragraph.size()) + 1;
+    if (!paragraph.isRightToLeft()) continue;
+    const Reference<css::beans::XPropertySet> settings = ParagraphAt(at);
+    settings->setPropertyValue("WritingMode", Any(css::text::WritingMode2::RL_TB));
+  }
+}
+
 Reference<css::text::XText> DocumentImpl::Text() {
   SendHeld();
   return text_;
@@ -246,6 +262,7 @@ void DocumentImpl::SaveAs(const OleVariant& FileName, const OleVariant& FileForm
                                                 Property("Overwrite", Any(true)),
                                                 Property("FilterData", pdf ? Any(PdfFilterData()) : Any())};
     const Sequence<css::beans::PropertyValue> properties(values, pdf ? 3 : 2);
+    DirectParagraphs();
     // What the Word formats store of the document's statistics is the
     // letter's own, not a count Writer made of it partly or earlier.
     if (!pdf) UpdateStatistics();

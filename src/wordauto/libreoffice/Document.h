@@ -62,6 +62,11 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   // formats store) up to date: laid out, counted whole. In a call.
   void UpdateStatistics();
 
+  // Makes each paragraph whose first strong character is right-to-left a
+  // right-to-left paragraph, as the program's editor shows it; its
+  // alignment keeps its side of the page. Before a save, in a call.
+  void DirectParagraphs();
+
   // The whole word count, and the pages laid out; in a call.
   sal_Int32 WholeWordCount();
   sal_Int32 LaidOutPages();

@@ -10,6 +10,7 @@
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+#include <com/sun/star/text/WritingMode2.hpp>
 
 namespace lo {
 
@@ -99,16 +100,24 @@ void SetDocumentLanguage(DocumentImpl& document, const css::lang::Locale& langua
     defaults->setPropertyValue(rtl::OUString::createFromAscii(name), locale);
 }
 
-void SetWordMargins(DocumentImpl& document) {
-  const Reference<css::container::XNameAccess> pageStyles(
-      Reference<css::style::XStyleFamiliesSupplier>(document.Component(), UNO_QUERY_THROW)
-          ->getStyleFamilies()
-          ->getByName("PageStyles"),
+void SetWordPage(DocumentImpl& document) {
+  const Reference<css::container::XNameAccess> families(
+      Reference<css::style::XStyleFamiliesSupplier>(document.Component(), UNO_QUERY_THROW)->getStyleFamilies(),
       UNO_QUERY_THROW);
-  const Reference<css::beans::XPropertySet> page(pageStyles->getByName("Standard"), UNO_QUERY_THROW);
+  // The default page style, and the paragraph style every other one and
+  // the document's paragraphs come from.
+  const auto style = [&families](const char* family) {
+    const Reference<css::container::XNameAccess> styles(families->getByName(rtl::OUString::createFromAscii(family)),
+                                                        UNO_QUERY_THROW);
+    return Reference<css::beans::XPropertySet>(styles->getByName("Standard"), UNO_QUERY_THROW);
+  };
+  const Reference<css::beans::XPropertySet> page = style("PageStyles");
   const css::uno::Any inch(sal_Int32{2540});  // hundredths of a millimetre
   for (const char* name : {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"})
     page->setPropertyValue(rtl::OUString::createFromAscii(name), inch);
+  const css::uno::Any leftToRight(css::text::WritingMode2::LR_TB);
+  page->setPropertyValue("WritingMode", leftToRight);
+  style("ParagraphStyles")->setPropertyValue("WritingMode", leftToRight);
 }
 
 }  // namespace lo

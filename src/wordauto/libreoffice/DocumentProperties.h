@@ -35,8 +35,10 @@ css::lang::Locale WriterLanguage(const QLocale& locale);
 void SetDocumentLanguage(DocumentImpl& document, const css::lang::Locale& language);
 
 // Gives the document's pages the margins of Word's new document, an inch
-// (2.54 cm) on every side; the paper stays the one Writer takes from the
-// system.
-void SetWordMargins(DocumentImpl& document);
+// (2.54 cm) on every side (the paper stays the one Writer takes from the
+// system), and makes its pages and paragraphs left to right whatever the
+// user's locale: a paragraph of right-to-left text is made so when the
+// document is saved (DocumentImpl::DirectParagraphs).
+void SetWordPage(DocumentImpl& document);
 
 }  // namespace lo
