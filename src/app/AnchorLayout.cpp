@@ -1,5 +1,7 @@
 #include "app/AnchorLayout.h"
 
+#include <QStyle>
+
 #include <QRegularExpression>
 #include <QVariant>
 #include <QWidget>
@@ -56,9 +58,17 @@ void AnchorLayout::Place(QWidget* widget, const QRect& rect) {
     if (place.item->widget() != widget) continue;
     place.rect = rect;
     place.reference = ContainerSize();
-    widget->setGeometry(rect);
+    widget->setGeometry(Visual(rect, ContainerSize()));
     return;
   }
+}
+
+QRect AnchorLayout::Visual(const QRect& rect, QSize size) const {
+  // The places are those of a left-to-right layout; a right-to-left one
+  // mirrors them, as Qt's own layouts do.
+  const QWidget* container = parentWidget();
+  const Qt::LayoutDirection direction = container ? container->layoutDirection() : Qt::LeftToRight;
+  return QStyle::visualRect(direction, QRect(QPoint(0, 0), size), rect);
 }
 
 QRect AnchorLayout::Geometry(QWidget* widget, QSize size) const {
@@ -135,10 +145,11 @@ void AnchorLayout::setGeometry(const QRect& rect) {
   for (const Place_& place : places_) {
     // A widget goes exactly where its rectangle says, whatever its size
     // policy or size hint would make of it.
+    const QRect at = Visual(Compute(place, size), size);
     if (QWidget* widget = place.item->widget())
-      widget->setGeometry(Compute(place, size));
+      widget->setGeometry(at);
     else
-      place.item->setGeometry(Compute(place, size));
+      place.item->setGeometry(at);
   }
 }
 

@@ -41,7 +41,8 @@ class AnchorLayout : public QLayout {
   // Moves a child to `rect`, taken at the container's current size; its
   // anchors then keep it from there.
   void Place(QWidget* widget, const QRect& rect);
-  // Where the child would go for a container of `size`.
+  // Where the child would go for a container of `size`, as in a
+  // left-to-right layout (a right-to-left one shows it mirrored).
   QRect Geometry(QWidget* widget, QSize size) const;
 
   // QLayout
@@ -55,6 +56,9 @@ class AnchorLayout : public QLayout {
   void setGeometry(const QRect& rect) override;
 
  private:
+  // A left-to-right rectangle in a container of `size` as the container's
+  // direction shows it.
+  QRect Visual(const QRect& rect, QSize size) const;
   struct Place_ {
     QLayoutItem* item;
     Anchors anchors;

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 #include "app/WindowFrame.h"
 
+#include <QGuiApplication>
 #include <QStackedWidget>
 
 #include <cstdlib>
@@ -109,6 +110,25 @@ TEST_P(Layout, ConfirmationPageStaysCentred) {
   w.Click("bCreate");
   ASSERT_EQ(w.Page(), 1);
   ExpectPlaced(w, kDonePage, &Placement::wider, "828 x 772, resized on the form page");
+}
+
+// Under a right-to-left layout (an Arabic or Hebrew desktop) every control
+// of the form is where the left-to-right layout puts it, mirrored in its
+// parent as Qt's own layouts mirror; none is cut off by it.
+TEST_P(Layout, RightToLeftMirrorsTheForm) {
+  QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+  struct Restore {
+    ~Restore() { QGuiApplication::setLayoutDirection(Qt::LeftToRight); }
+  } restore;
+  Window w;
+  for (const Placement& p : kFormPage) {
+    const int parent = w.Get(p.name)->parentWidget()->width();
+    const QRect& r = p.initial;
+    EXPECT_EQ(w.At(p.name), QRect(parent - r.x() - r.width(), r.y(), r.width(), r.height())) << p.name;
+  }
+  // The PDF box shows its indicator and caption inside its panel.
+  const QWidget* box = w.Get("chPDF");
+  EXPECT_TRUE(box->parentWidget()->rect().contains(box->geometry().topRight()));
 }
 
 TEST_P(Layout, WindowCannotGetSmallerThanItsMinimum) {
