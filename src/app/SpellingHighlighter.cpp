@@ -1,5 +1,7 @@
 #include "app/SpellingHighlighter.h"
 
+#include "wordauto/WordError.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QLocale>
@@ -142,7 +144,7 @@ void SpellingHighlighter::CheckWaitingWords() {
 }
 
 bool SpellingHighlighter::CheckBatch() {
-  if (checking_ || !document()) return false;
+  if (checking_ || noDictionary_ || !document()) return false;
   // The words not known yet of the waiting paragraphs, each once, in order.
   QStringList batch;
   QSet<QString> inBatch;
@@ -170,8 +172,11 @@ bool SpellingHighlighter::CheckBatch() {
   checking_ = true;
   try {
     answers = checker_().CheckSpellingOfWords(batch, language_);
+  } catch (const wordauto::WordError& error) {
+    // No marks; the paragraphs still wait, for the next pause in typing, or
+    // for nothing when there is no dictionary to check them with.
+    if (error.kind() == wordauto::WordError::Kind::NoDictionary) noDictionary_ = true;
   } catch (...) {
-    // No marks; the paragraphs still wait, for the next pause in typing.
   }
   if (!alive) return false;
   checking_ = false;
@@ -189,6 +194,20 @@ void SpellingHighlighter::Remark(const QString& word) {
 
 std::unique_ptr<QMenu> SpellingHighlighter::ContextMenu(const QPoint& viewportPosition) {
   std::unique_ptr<QMenu> menu(editor_->createStandardContextMenu());
+  if (noDictionary_) {
+    // Said where the user looks for spelling: which package adds the
+    // dictionary (Debian's are named after the language).
+    const QLocale locale(language_);
+    const QString code = language_.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
+    auto* note = new QAction(QStringLiteral("No %1 spelling dictionary is installed; a hunspell-%2 package adds one")
+                                 .arg(QLocale::languageToString(locale.language()), code),
+                             menu.get());
+    note->setEnabled(false);
+    QAction* first = menu->actions().value(0);
+    menu->insertAction(first, note);
+    menu->insertSeparator(first);
+    return menu;
+  }
   const QTextCursor at = editor_->cursorForPosition(viewportPosition);
   const QTextBlock block = at.block();
   const int offset = at.positionInBlock();

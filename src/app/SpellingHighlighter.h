@@ -97,6 +97,9 @@ class SpellingHighlighter : public QSyntaxHighlighter {
   // The checker's answers (true: spelt correctly), and the words ignored.
   QHash<QString, bool> known_;
   QSet<QString> ignored_;
+  // The checker has no dictionary of the language: nothing is checked, and
+  // the menu says which package would add one.
+  bool noDictionary_ = false;
   QTimer pause_;
   bool checking_ = false;
 };

@@ -25,6 +25,9 @@ class WordError : public std::runtime_error {
     // be written to, a full disk, a file another program holds). The text is
     // a sentence for the user that names it.
     SaveRefused,
+    // The spell checker has no dictionary for the language asked for (nor,
+    // for a variant of English, for English).
+    NoDictionary,
   };
 
   explicit WordError(const QString& text, Kind kind = Kind::Failed)

@@ -1,6 +1,7 @@
 // Spelling in the editor with the real word processor's checker (Debian's US
 // English dictionary): which words get marked, the suggestions chosen from
-// the menu, Ignore, and an engine that died or hangs.
+// the menu, Ignore, a language it has no dictionary for, and an engine that
+// died or hangs.
 
 #include "app/Controls.h"
 #include "app/SpellingHighlighter.h"
@@ -26,12 +27,12 @@ using namespace std::chrono_literals;
 // An editor with its highlighter over a word processor of its own.
 class Editor {
  public:
-  explicit Editor(const lo::Bounds& bounds = {})
+  explicit Editor(const lo::Bounds& bounds = {}, const QString& language = QStringLiteral("en-US"))
       : word([this, server = lo::EngineServer(bounds)] { return application = server(); }) {
     word.ConnectKind = wordauto::ckNewInstance;
     word.Connect();
     highlighter = new app::SpellingHighlighter(
-        &editor, [this]() -> wordauto::TWordApplication& { return word; }, QStringLiteral("en-US"));
+        &editor, [this]() -> wordauto::TWordApplication& { return word; }, language);
     editor.resize(500, 300);
     editor.show();
   }
@@ -116,6 +117,22 @@ TEST(SpellingWithEngine, OffersTheCheckersSuggestionsAndIgnore) {
   e.Choose(QStringLiteral("definately"), QStringLiteral("Ignore"));
   EXPECT_EQ(e.editor.toPlainText(), QStringLiteral("I receive the letter definately"));
   EXPECT_TRUE(e.Marked().isEmpty());
+}
+
+// A German user with only the English dictionary (what install-deps
+// brings): German is not checked against English, so nothing is marked and
+// no English "correction" is offered for a German word; the menu says which
+// package would add the dictionary.
+TEST(SpellingWithEngine, WithoutADictionaryOfTheUsersLanguageNothingIsMarked) {
+  Editor e({}, QStringLiteral("de-DE"));
+  e.Show(QStringLiteral("Sehr geehrte Damen und Herren, ich bewerbe mich"));
+  EXPECT_EQ(e.Marked(), QStringList{});
+  const std::unique_ptr<QMenu> menu = e.MenuOn(QStringLiteral("geehrte"));
+  ASSERT_FALSE(menu->actions().isEmpty());
+  const QAction* note = menu->actions().front();
+  EXPECT_EQ(note->text(), QStringLiteral("No German spelling dictionary is installed; a hunspell-de package adds one"));
+  EXPECT_FALSE(note->isEnabled());
+  for (const QAction* action : menu->actions()) EXPECT_NE(action->text(), QStringLiteral("gehlenite"));
 }
 
 TEST(SpellingWithEngine, AnEngineThatDiedOrHangsLeavesTheEditorUnmarkedAndUsable) {

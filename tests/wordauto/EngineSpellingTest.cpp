@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <signal.h>
 
 #include <memory>
@@ -83,14 +85,28 @@ TEST_F(EngineSpelling, SuggestsWhatTheCheckerOffersAndNothingForACorrectWord) {
   EXPECT_TRUE(application_->GetSpellingSuggestions(QStringLiteral("letter")).isEmpty());
 }
 
-TEST_F(EngineSpelling, ALanguageWithoutItsDictionaryIsCheckedInEnglish) {
-  // Only US English is installed: each of these is checked with it.
-  for (const char* language : {"en-US", "en-GB", "en", "de-DE", "C", ""}) {
+TEST_F(EngineSpelling, EnglishIsCheckedWithAnEnglishDictionaryAndNoOtherLanguageIs) {
+  // Only US English is installed: every English, and no language, is
+  // checked with it.
+  for (const char* language : {"en-US", "en-GB", "en", "C", ""}) {
     const OleVariant main{QString::fromLatin1(language)};
     EXPECT_TRUE(application_->CheckSpelling(QStringLiteral("color"), EmptyParam, EmptyParam, main)) << language;
     EXPECT_FALSE(application_->CheckSpelling(QStringLiteral("colour"), EmptyParam, EmptyParam, main)) << language;
     EXPECT_EQ(application_->CheckSpellingOfWords({QStringLiteral("colour")}, main), std::vector<bool>{false})
         << language;
+  }
+  // German is not checked against English.
+  const OleVariant german{QStringLiteral("de-DE")};
+  for (const auto& call : std::vector<std::function<void()>>{
+           [&] { application_->CheckSpelling(QStringLiteral("geehrte"), EmptyParam, EmptyParam, german); },
+           [&] { application_->CheckSpellingOfWords({QStringLiteral("geehrte")}, german); },
+           [&] { application_->GetSpellingSuggestions(QStringLiteral("geehrte"), EmptyParam, EmptyParam, german); }}) {
+    try {
+      call();
+      ADD_FAILURE() << "checked in another language";
+    } catch (const WordError& error) {
+      EXPECT_EQ(error.kind(), WordError::Kind::NoDictionary);
+    }
   }
 }
 
@@ -106,7 +122,7 @@ TEST_F(EngineSpelling, RefusesArgumentsItDoesNotOffer) {
 }
 
 // Which dictionary a language is checked with, of those there are.
-TEST(SpellingDictionary, TheLanguageItselfThenItsOtherCountriesThenEnglish) {
+TEST(SpellingDictionary, TheLanguageItselfThenItsOtherCountriesNeverAnotherLanguage) {
   const auto locale = [](const char* language, const char* country) {
     css::lang::Locale l;
     l.Language = rtl::OUString::createFromAscii(language);
@@ -123,8 +139,9 @@ TEST(SpellingDictionary, TheLanguageItselfThenItsOtherCountriesThenEnglish) {
   } rows[] = {
       {"de-DE", {locale("en", "US"), locale("de", "DE")}, "de-DE"},
       {"de_AT", {locale("en", "US"), locale("de", "CH"), locale("de", "DE")}, "de-CH"},
-      {"de-DE", {locale("en", "GB"), locale("en", "US")}, "en-US"},
-      {"fr-FR", {locale("en", "GB")}, "en-GB"},
+      // A German user with only English dictionaries: none.
+      {"de-DE", {locale("en", "GB"), locale("en", "US")}, ""},
+      {"fr-FR", {locale("en", "GB")}, ""},
       {"en-AU", {locale("en", "GB"), locale("en", "US")}, "en-US"},
       {"en-GB", {locale("en", "US"), locale("en", "GB")}, "en-GB"},
       {"sr-Latn-RS", {locale("sr", "RS"), locale("en", "US")}, "sr-RS"},

@@ -45,10 +45,15 @@ Locale DictionaryFor(const Locale& wanted, const std::vector<Locale>& dictionari
     return nullptr;
   };
   const rtl::OUString english("en"), us("US");
-  const rtl::OUString& language = wanted.Language.isEmpty() ? english : wanted.Language;
-  const rtl::OUString& country = wanted.Language.isEmpty() ? us : wanted.Country;
-  for (const Locale* found : {find(language, &country), Same(language, english) ? find(english, &us) : nullptr,
-                              find(language, nullptr), find(english, &us), find(english, nullptr)})
+  // No language (the C locale) is American English. Words are checked only
+  // in their own language: another's dictionary marks correct words and
+  // offers "corrections" that corrupt them.
+  const bool none = wanted.Language.isEmpty() || Same(wanted.Language, "c") || Same(wanted.Language, "posix");
+  const rtl::OUString& language = none ? english : wanted.Language;
+  const rtl::OUString& country = none ? us : wanted.Country;
+  const bool inEnglish = Same(language, english);
+  for (const Locale* found : {find(language, &country), inEnglish ? find(english, &us) : nullptr,
+                              find(language, nullptr)})
     if (found) return *found;
   return Locale();
 }
@@ -68,8 +73,9 @@ Locale Spelling::Dictionary(const QString& tag) {
   if (known != byTag_.constEnd()) return *known;
   const Locale locale = DictionaryFor(LocaleOfTag(tag), dictionaries_);
   if (locale.Language.isEmpty())
-    throw WordError(QStringLiteral("The word processor has no spelling dictionary for %1, nor for English")
-                        .arg(tag.isEmpty() ? QStringLiteral("en-US") : tag));
+    throw WordError(QStringLiteral("The word processor has no spelling dictionary for %1")
+                        .arg(tag.isEmpty() ? QStringLiteral("en-US") : tag),
+                    WordError::Kind::NoDictionary);
   byTag_.insert(tag, locale);
   return locale;
 }
