@@ -18,6 +18,7 @@
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <rtl/ustring.hxx>
 #include <scrivona/BuildConfig.h>
@@ -52,13 +53,30 @@ void EachComponent(const QString& pipeName, F&& f) {
   while (components->hasMoreElements()) f(components->nextElement());
 }
 
+// Runs f, made again on a new connection when LibreOffice 25.2 disposes
+// the connection's bridge during a call anyway (now and then, as the
+// connection before it on the pipe goes away): the engine is unharmed, and
+// one that is gone fails every try.
+template <typename F>
+auto OnABridge(F&& f) -> decltype(f()) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return f();
+    } catch (const css::lang::DisposedException&) {
+      if (attempt == 3) throw;
+    }
+  }
+}
+
 }  // namespace
 
 int OpenComponents(const QString& pipeName) {
   try {
-    int count = 0;
-    EachComponent(pipeName, [&](const css::uno::Any&) { ++count; });
-    return count;
+    return OnABridge([&] {
+      int count = 0;
+      EachComponent(pipeName, [&](const css::uno::Any&) { ++count; });
+      return count;
+    });
   } catch (const css::uno::Exception& e) {
     ADD_FAILURE() << "the engine's pipe: " << ToQ(e.Message).toStdString();
     return -1;
@@ -68,22 +86,25 @@ int OpenComponents(const QString& pipeName) {
 std::vector<QStringList> OpenDocumentArguments(const QString& pipeName) {
   std::vector<QStringList> all;
   try {
-    EachComponent(pipeName, [&](const css::uno::Any& element) {
-      const Reference<css::frame::XModel> model(element, UNO_QUERY);
-      if (!model.is()) return;
-      QStringList arguments;
-      for (const css::beans::PropertyValue& p : model->getArgs()) {
-        QString value;
-        sal_Int32 number = 0;
-        rtl::OUString text;
-        bool flag = false;
-        if (p.Value >>= text) value = ToQ(text);
-        else if (p.Value >>= flag) value = flag ? QStringLiteral("true") : QStringLiteral("false");
-        else if (p.Value >>= number) value = QString::number(number);
-        else value = QStringLiteral("(") + ToQ(p.Value.getValueTypeName()) + u')';
-        arguments << ToQ(p.Name) + u'=' + value;
-      }
-      all.push_back(arguments);
+    OnABridge([&] {
+      all.clear();
+      EachComponent(pipeName, [&](const css::uno::Any& element) {
+        const Reference<css::frame::XModel> model(element, UNO_QUERY);
+        if (!model.is()) return;
+        QStringList arguments;
+        for (const css::beans::PropertyValue& p : model->getArgs()) {
+          QString value;
+          sal_Int32 number = 0;
+          rtl::OUString text;
+          bool flag = false;
+          if (p.Value >>= text) value = ToQ(text);
+          else if (p.Value >>= flag) value = flag ? QStringLiteral("true") : QStringLiteral("false");
+          else if (p.Value >>= number) value = QString::number(number);
+          else value = QStringLiteral("(") + ToQ(p.Value.getValueTypeName()) + u')';
+          arguments << ToQ(p.Name) + u'=' + value;
+        }
+        all.push_back(arguments);
+      });
     });
   } catch (const css::uno::Exception& e) {
     ADD_FAILURE() << "the engine's pipe: " << ToQ(e.Message).toStdString();
@@ -91,24 +112,29 @@ std::vector<QStringList> OpenDocumentArguments(const QString& pipeName) {
   return all;
 }
 
+// One reading of a configuration value, on a connection of its own.
+static QString ConfigValueOnce(const QString& pipeName, const QString& node, const QString& name) {
+  const Reference<css::uno::XComponentContext> context = Remote(pipeName);  // held: see EachComponent
+  const auto provider = css::configuration::theDefaultProvider::get(context);
+  css::beans::NamedValue path;
+  path.Name = "nodepath";
+  path.Value <<= ToOU(node);
+  const css::uno::Any argument(path);
+  const css::uno::Sequence<css::uno::Any> arguments(&argument, 1);
+  const Reference<css::container::XNameAccess> access(
+      provider->createInstanceWithArguments("com.sun.star.configuration.ConfigurationAccess", arguments),
+      UNO_QUERY_THROW);
+  const css::uno::Any value = access->getByName(ToOU(name));
+  bool flag = false;
+  sal_Int32 number = 0;
+  if (value >>= flag) return flag ? QStringLiteral("true") : QStringLiteral("false");
+  if (value >>= number) return QString::number(number);
+  return QStringLiteral("(") + ToQ(value.getValueTypeName()) + u')';
+}
+
 QString ConfigValue(const QString& pipeName, const QString& node, const QString& name) {
   try {
-    const Reference<css::uno::XComponentContext> context = Remote(pipeName);  // held: see EachComponent
-    const auto provider = css::configuration::theDefaultProvider::get(context);
-    css::beans::NamedValue path;
-    path.Name = "nodepath";
-    path.Value <<= ToOU(node);
-    const css::uno::Any argument(path);
-    const css::uno::Sequence<css::uno::Any> arguments(&argument, 1);
-    const Reference<css::container::XNameAccess> access(
-        provider->createInstanceWithArguments("com.sun.star.configuration.ConfigurationAccess", arguments),
-        UNO_QUERY_THROW);
-    const css::uno::Any value = access->getByName(ToOU(name));
-    bool flag = false;
-    sal_Int32 number = 0;
-    if (value >>= flag) return flag ? QStringLiteral("true") : QStringLiteral("false");
-    if (value >>= number) return QString::number(number);
-    return QStringLiteral("(") + ToQ(value.getValueTypeName()) + u')';
+    return OnABridge([&] { return ConfigValueOnce(pipeName, node, name); });
   } catch (const css::uno::Exception& e) {
     ADD_FAILURE() << "the engine's configuration: " << ToQ(e.Message).toStdString();
     return {};
