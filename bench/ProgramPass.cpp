@@ -21,6 +21,10 @@ namespace {
 class NoMessages : public letter::MessageBox {
  public:
   void Show(const QString& text) override { shown << text; }
+  bool Ask(const QString& text, const QString&, const QString&) override {
+    shown << text;
+    return true;
+  }
   QStringList shown;
 };
 

@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -27,6 +28,17 @@ void ProgramMessageBox::Show(const QString& text) {
   BusyPointer::Pause pause;
   QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, Owner());
   box.exec();
+}
+
+bool ProgramMessageBox::Ask(const QString& text, const QString& yes, const QString& no) {
+  BusyPointer::Pause pause;
+  QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::NoButton, Owner());
+  QPushButton* accept = box.addButton(yes, QMessageBox::AcceptRole);
+  QPushButton* reject = box.addButton(no, QMessageBox::RejectRole);
+  box.setDefaultButton(reject);
+  box.setEscapeButton(reject);
+  box.exec();
+  return box.clickedButton() == accept;
 }
 
 void ShowErrorBox(const QString& text) {

@@ -19,6 +19,7 @@ inline const QString kTitle = QStringLiteral("Scrivona");
 class ProgramMessageBox : public letter::MessageBox {
  public:
   void Show(const QString& text) override;
+  bool Ask(const QString& text, const QString& yes, const QString& no) override;
 };
 
 // The error box for a failure that no handler caught: the error icon, the

@@ -3,6 +3,7 @@
 #include "app/AnchorLayout.h"
 #include "app/Controls.h"
 #include "app/Dialogs.h"
+#include "app/FontCoverage.h"
 #include "app/PreviewTexts.h"
 #include "app/PreviewPicture.h"
 #include "app/WindowFrame.h"
@@ -64,6 +65,10 @@ class TFMain::PassMessages : public letter::MessageBox {
   void Show(const QString& text) override {
     BusyPointer::Pause pause;
     messages_.Show(text);
+  }
+  bool Ask(const QString& text, const QString& yes, const QString& no) override {
+    BusyPointer::Pause pause;
+    return messages_.Ask(text, yes, no);
   }
 
  private:
@@ -393,6 +398,21 @@ letter::MessageBox& TFMain::Messages() { return *passMessages_; }
 void TFMain::ShowDonePage() {
   ShowPage(1);
   typeAhead_->Mark();
+}
+
+bool TFMain::PdfMayBeSaved() {
+  QString text = ui->Memo->toPlainText();
+  for (const HintEdit* field : findChildren<HintEdit*>()) text += field->text();
+  const QString missing = UndrawableCharacters(text);
+  if (missing.isEmpty()) return true;
+  QStringList each;
+  for (const char32_t c : missing.toUcs4())
+    each << QStringLiteral("%1 (U+%2)").arg(QString::fromUcs4(&c, 1), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+  return Messages().Ask(
+      QStringLiteral("No font installed here has these characters of the letter, so the PDF will not show them:\n%1\n"
+                     "The Word document keeps them.")
+          .arg(each.join(QStringLiteral(", "))),
+      QStringLiteral("Save the PDF anyway"), QStringLiteral("Go back"));
 }
 
 void TFMain::ShowPreview(const letter::LetterPreview& preview) {

@@ -72,6 +72,7 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   letter::MessageBox& Messages() override;
   void ShowDonePage() override;
   void ShowPreview(const letter::LetterPreview& preview) override;
+  bool PdfMayBeSaved() override;
 
  protected:
   void showEvent(QShowEvent* event) override;

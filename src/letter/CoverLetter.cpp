@@ -151,6 +151,8 @@ void SetTitleAndAuthor(CoverLetterForm& form, PassObjects& pass) {
 // The files a pass wrote; empty where the save was not made.
 struct SavedFiles {
   QString word, pdf;
+  // The user went back to the form before the PDF was saved.
+  bool wentBack = false;
 };
 
 // Offers the letter as a Word document and as a PDF, each through the save
@@ -175,6 +177,10 @@ SavedFiles Save(CoverLetterForm& form, wordauto::TWordDocument& document) {
   }
 
   if (form.PdfChecked() && form.NewWord()) {
+    if (!form.PdfMayBeSaved()) {
+      saved.wentBack = true;
+      return saved;
+    }
     dialog.SetDefaultExt(QStringLiteral(".pdf"));
     dialog.SetFileName(SuggestedFileName(form.Name(), QStringLiteral(".pdf")));
     dialog.SetFilter(QStringLiteral("PDF document|.pdf"));
@@ -243,6 +249,7 @@ void CreateCoverLetter(CoverLetterForm& form) {
           Compose(form, pass);
           SetTitleAndAuthor(form, pass);
           const SavedFiles saved = Save(form, *pass.document);
+          if (saved.wentBack) return;
           // The preview fails nothing: what can't be had of it is left out.
           form.ShowPreview(TakePreview(*pass.document, form.NewWord(), saved.word, saved.pdf));
           form.ShowDonePage();

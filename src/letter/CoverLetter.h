@@ -66,6 +66,12 @@ class CoverLetterForm {
   // What the confirmation page shows of the letter; given just before it is
   // made the active page.
   virtual void ShowPreview(const LetterPreview& preview) = 0;
+
+  // Whether the PDF may be saved, asked before its dialog: the window asks
+  // the user when the letter holds characters that no installed font has
+  // (the PDF would show them as nothing or as boxes); false when the user
+  // goes back to the form instead.
+  virtual bool PdfMayBeSaved() { return true; }
 };
 
 void CreateCoverLetter(CoverLetterForm& form);

@@ -255,6 +255,47 @@ TEST(MainWindow, CreateMakesTheLetterFromTheFieldsAndShowsTheConfirmation) {
   EXPECT_EQ(apptest::PointerShape(), std::nullopt);
 }
 
+// A letter with a character that no installed font has (here one that no
+// font can have: U+0378 is unassigned): before the PDF is saved the user is
+// told which, and chooses to save it anyway or to go back to the form.
+TEST(MainWindow, CharactersNoFontHasAreNamedBeforeThePdfIsSaved) {
+  const QString odd = QString(QChar(0x0378));
+  const struct {
+    const char* what;
+    QString memo;
+    std::vector<bool> answers;
+    std::size_t questions;
+    std::vector<QString> offered;  // the dialogs shown
+    int page;
+  } rows[] = {
+      {"every character drawable", QStringLiteral("Dear Ms Reed, été 中文"), {}, 0, {".docx", ".pdf"}, 1},
+      {"saved anyway", QStringLiteral("Dear Ms Reed ") + odd, {true}, 1, {".docx", ".pdf"}, 1},
+      {"gone back", QStringLiteral("Dear Ms Reed ") + odd, {false}, 1, {".docx"}, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Window w;
+    w.Type("eName", QStringLiteral("Jane Doe"));
+    w.Get<QPlainTextEdit>("Memo")->setPlainText(row.memo);
+    w.Click("chPDF");
+    w.messages.answers = row.answers;
+    w.CreateLetter(QStringLiteral("/tmp/out"));
+    ASSERT_EQ(w.messages.asked.size(), row.questions);
+    if (row.questions) {
+      EXPECT_EQ(w.messages.asked.front(),
+                QStringLiteral("No font installed here has these characters of the letter, so the PDF will not "
+                               "show them:\n") +
+                    odd + QStringLiteral(" (U+0378)\nThe Word document keeps them. [Save the PDF anyway|Go back]"));
+    }
+    EXPECT_EQ(w.dialog.offered, row.offered);
+    EXPECT_EQ(w.Page(), row.page);
+    EXPECT_TRUE(w.messages.shown.empty());
+    EXPECT_EQ(w.Get<QPlainTextEdit>("Memo")->toPlainText(), row.memo) << "the form as it was";
+    ASSERT_EQ(w.record->DocumentCount(), 1);
+    EXPECT_FALSE(w.record->Document(1).open) << "the letter's document is closed";
+  }
+}
+
 TEST(MainWindow, TheLetterTextIsReadAsTyped) {
   Window w;
   auto* memo = w.Get<QPlainTextEdit>("Memo");

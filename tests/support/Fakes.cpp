@@ -74,6 +74,15 @@ void ScriptedSaveDialog::Write(const QString& property, const QString& value) co
   Log(QStringLiteral("SaveDialog.") + property + QStringLiteral(" = ") + Quoted(value));
 }
 
+bool RecordedMessages::Ask(const QString& text, const QString& yes, const QString& no) {
+  asked.push_back(QStringLiteral("%1 [%2|%3]").arg(text, yes, no));
+  if (log) log->push_back(QStringLiteral("question: ") + text);
+  if (answers.empty()) return false;
+  const bool answer = answers.front();
+  answers.erase(answers.begin());
+  return answer;
+}
+
 void RecordedMessages::Show(const QString& text) {
   if (log) log->push_back(QStringLiteral("message: ") + text);
   if (notePointer) pointer.push_back(notePointer());

@@ -84,6 +84,12 @@ class RecordedMessages : public letter::MessageBox {
   bool printed = false;
 
   void Show(const QString& text) override;
+
+  // The questions asked, as "text [yes|no]", and the answers given to them
+  // in turn (none left: `no`).
+  std::vector<QString> asked;
+  std::vector<bool> answers;
+  bool Ask(const QString& text, const QString& yes, const QString& no) override;
 };
 
 }  // namespace testsupport

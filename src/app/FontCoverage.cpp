@@ -1,0 +1,50 @@
+#include "app/FontCoverage.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QRawFont>
+#include <QSet>
+
+#include <vector>
+
+namespace app {
+
+namespace {
+
+// One face of every installed family, read once.
+const std::vector<QRawFont>& InstalledFonts() {
+  static const std::vector<QRawFont> fonts = [] {
+    std::vector<QRawFont> all;
+    for (const QString& family : QFontDatabase::families()) {
+      QRawFont raw = QRawFont::fromFont(QFont(family));
+      if (raw.isValid()) all.push_back(std::move(raw));
+    }
+    return all;
+  }();
+  return fonts;
+}
+
+bool Drawable(char32_t c) {
+  for (const QRawFont& font : InstalledFonts())
+    if (font.supportsCharacter(c)) return true;
+  return false;
+}
+
+}  // namespace
+
+QString UndrawableCharacters(const QString& text) {
+  QString missing;
+  QSet<char32_t> seen;
+  for (const char32_t c : text.toUcs4()) {
+    if (seen.contains(c)) continue;
+    seen.insert(c);
+    const QChar::Category category = QChar::category(c);
+    if (QChar::isSpace(c) || category == QChar::Other_Control || category == QChar::Other_Format ||
+        category == QChar::Other_Surrogate)
+      continue;
+    if (!Drawable(c)) missing += QString::fromUcs4(&c, 1);
+  }
+  return missing;
+}
+
+}  // namespace app
