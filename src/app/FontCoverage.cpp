@@ -39,8 +39,10 @@ QString UndrawableCharacters(const QString& text) {
     if (seen.contains(c)) continue;
     seen.insert(c);
     const QChar::Category category = QChar::category(c);
+    // Nor do noncharacters and lone surrogates, which the letter's files
+    // can't hold and leave out.
     if (QChar::isSpace(c) || category == QChar::Other_Control || category == QChar::Other_Format ||
-        category == QChar::Other_Surrogate)
+        category == QChar::Other_Surrogate || QChar::isNonCharacter(c))
       continue;
     if (!Drawable(c)) missing += QString::fromUcs4(&c, 1);
   }
