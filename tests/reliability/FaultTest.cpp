@@ -104,6 +104,8 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
         strike();
         if (fault.signal == SIGKILL) {
           ASSERT_TRUE(testsupport::GoneWithin(engine.pid, 5s));
+        } else {
+          ASSERT_TRUE(testsupport::Eventually([&] { return testsupport::Stopped(engine.pid); }, 5s));
         }
         w.dialog.answers = {Answer{docx, [&] { dialogShown = std::chrono::steady_clock::now(); }}, Answer{pdf}};
         break;

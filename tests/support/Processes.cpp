@@ -99,6 +99,11 @@ long CpuTicks(pid_t pid) {
   return fields.size() > 12 ? fields[11].toLong() + fields[12].toLong() : -1;
 }
 
+bool Stopped(pid_t pid) {
+  const QList<QByteArray> fields = StatFields(pid);
+  return !fields.isEmpty() && (fields[0] == "T" || fields[0] == "t");
+}
+
 long ResidentKb(pid_t pid) {
   for (const QByteArray& line : ReadProc(pid, "status").split('\n')) {
     if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();

@@ -35,6 +35,8 @@ QList<pid_t> Descendants(pid_t root);
 
 // CPU time (user and system) in clock ticks, or -1.
 long CpuTicks(pid_t pid);
+// Stopped by a signal (a SIGSTOP takes effect some time after kill returns).
+bool Stopped(pid_t pid);
 // Resident memory in kB (VmRSS), or -1.
 long ResidentKb(pid_t pid);
 
