@@ -231,6 +231,15 @@ void CloseUnsaved(PassObjects& pass) {
   pass.document.reset();
 }
 
+// The pass's one message, with `cause` on a second line when there is one;
+// a message box that fails is let go.
+void ShowPassFailed(CoverLetterForm& form, const QString& cause) {
+  try {
+    form.Messages().Show(cause.isEmpty() ? kPassFailedMessage : kPassFailedMessage + u'\n' + cause);
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 void CreateCoverLetter(CoverLetterForm& form) {
@@ -255,20 +264,12 @@ void CreateCoverLetter(CoverLetterForm& form) {
           form.ShowDonePage();
         },
         [&] { CloseUnsaved(pass); });
-  } catch (...) {
+  } catch (const wordauto::WordError& error) {
     // Every failure of the pass ends here, in one message; its own text is
     // not shown, but for a refused save's cause that the user can mend.
-    QString message = kPassFailedMessage;
-    try {
-      throw;
-    } catch (const wordauto::WordError& error) {
-      if (error.kind() == wordauto::WordError::Kind::SaveRefused) message += u'\n' + error.Text();
-    } catch (...) {
-    }
-    try {
-      form.Messages().Show(message);
-    } catch (...) {
-    }
+    ShowPassFailed(form, error.kind() == wordauto::WordError::Kind::SaveRefused ? error.Text() : QString());
+  } catch (...) {
+    ShowPassFailed(form, QString());
   }
 }
 

@@ -99,7 +99,6 @@ SaveLeftovers::SaveLeftovers(const QString& target, const QString& profileRoot)
     : folder_(QFileInfo(target).absolutePath()),
       lock_(LockPath(QFileInfo(target))),
       profileRoot_(profileRoot),
-      lockBefore_(QFileInfo::exists(lock_)),
       before_(Current()) {}
 
 QStringList SaveLeftovers::Current() const {
@@ -112,7 +111,7 @@ void SaveLeftovers::RemoveNew() const {
   }
   // The lock that this instance took for the save: it names the instance's
   // profile, or names nothing yet when the engine died as it made it.
-  if (lockBefore_ || profileRoot_.isEmpty() || !QFileInfo::exists(lock_)) return;
+  if (profileRoot_.isEmpty() || !QFileInfo::exists(lock_)) return;
   const QStringList fields = ReadLock(lock_);
   const QString holder = HoldersProfileFolder(fields);
   if (fields.isEmpty() ||

@@ -31,11 +31,12 @@ void ClearStaleLock(const QString& target);
 // as a sentence ("The disk is full."), or nothing when none is seen.
 QString RefusalCause(const QString& target);
 
-// What an instance may leave beside `target`, noted as a save begins, so
-// that RemoveNew() (after a save that failed) removes the temporary files
-// that appeared since, and a lock beside the target that was not there
-// before and names the instance's profile folder `profileRoot` (or nothing:
-// an engine that dies as it makes the lock leaves it empty).
+// What an instance may leave beside `target`, noted as a save begins (after
+// ClearStaleLock, so no lock is there then), so that RemoveNew() (after a
+// save that failed) removes the temporary files that appeared since, and a
+// lock beside the target that names the instance's profile folder
+// `profileRoot` (or nothing: an engine that dies as it makes the lock leaves
+// it empty).
 class SaveLeftovers {
  public:
   SaveLeftovers(const QString& target, const QString& profileRoot);
@@ -46,7 +47,6 @@ class SaveLeftovers {
   QString folder_;
   QString lock_;
   QString profileRoot_;
-  bool lockBefore_;
   QStringList before_;
 };
 
