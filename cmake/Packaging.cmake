@@ -47,7 +47,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${LO_PROGRAM_DIR}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libreoffice-writer | libreoffice-writer-nogui, fonts-liberation2")
 # What the program is better with but runs without, one entry each:
-# Wine's Tahoma, the window's font (a wider sans-serif stands in); Qt's own
+# Wine's Tahoma, the window's font (a wider sans-serif stands in), and
+# DejaVu Sans Condensed for its captions' bold, which Wine's lacks; Qt's own
 # texts (the save dialog's, the boxes' buttons) in the user's language; the
 # spell checker's dictionaries (English, unless one is there already); fonts
 # for Chinese, Japanese and Korean text and for emoji, which the PDF
@@ -55,7 +56,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # PDFs: LibreOffice 7.4 leaves a colour font's glyphs out); Qt's Wayland
 # platform, so that the window is native on a Wayland desktop (under
 # XWayland it is blurred by fractional scaling).
-set(SCRIVONA_DEB_RECOMMENDS fonts-wine qt6-translations-l10n "hunspell-en-us | hunspell-dictionary"
+set(SCRIVONA_DEB_RECOMMENDS fonts-wine fonts-dejavu-extra qt6-translations-l10n "hunspell-en-us | hunspell-dictionary"
     fonts-noto-cjk fonts-symbola qt6-wayland)
 list(JOIN SCRIVONA_DEB_RECOMMENDS ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 # No maintainer scripts: the only ones CPack would add are ldconfig's, for

@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "RecordingWord.h"
 #include "app/StyleManager.h"
+#include "app/WindowFonts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -3,9 +3,8 @@
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
 #include "app/StyleManager.h"
+#include "app/WindowFonts.h"
 
-#include <QFile>
-#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QSocketNotifier>
 #include <QTranslator>
@@ -36,15 +35,6 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     showException_(QStringLiteral("An unknown error occurred."));
   }
   return false;
-}
-
-int LoadTahoma() {
-  // Only the regular face. Wine's tahomabd.ttf calls itself Tahoma Bold, but
-  // its outlines are of regular weight (wider, not heavier): with it, every
-  // bold caption would look lighter than the labels. Without it, Qt draws
-  // Tahoma's bold by emboldening the regular face, which reads as bold.
-  const QString file = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
-  return QFile::exists(file) && QFontDatabase::addApplicationFont(file) >= 0 ? 1 : 0;
 }
 
 bool LoadQtTranslations(const QLocale& locale) {

@@ -29,11 +29,6 @@ class Application : public QApplication {
   const ExceptionShower showException_;
 };
 
-// Adds Wine's Tahoma to Qt's fonts when it is installed: fontconfig does not
-// index Wine's font folder, and without it "Tahoma" falls back to a wider
-// font. Returns how many files were added.
-int LoadTahoma();
-
 // Qt's own texts (the file dialog's, the buttons of message boxes) in the
 // language of `locale`, from the translations installed with Qt, as the
 // desktop's other programs show them; the program's own texts stay as

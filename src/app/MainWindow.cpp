@@ -9,6 +9,7 @@
 #include "app/WindowFrame.h"
 #include "letter/LetterDate.h"
 #include "app/SpellingHighlighter.h"
+#include "app/WindowFonts.h"
 #include "letter/WordInstance.h"
 #include "ui_MainWindow.h"
 
@@ -140,8 +141,7 @@ void TFMain::ApplyFonts() {
   QFont normal(QStringLiteral("Tahoma"));
   normal.setPixelSize(13);
   normal.setWeight(QFont::Normal);  // stated, so that a bold parent doesn't pass it on
-  QFont bold = normal;
-  bold.setWeight(QFont::Bold);
+  const QFont bold = BoldOf(normal);
 
   // Every control is given its font rather than inheriting the window's:
   // under the application's style sheet a control takes the font that the

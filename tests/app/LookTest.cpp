@@ -6,7 +6,10 @@
 
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 
@@ -70,11 +73,16 @@ TEST_P(Looks, EveryControlHasTheWindowsFont) {
     const auto it = own.find(widget->objectName().toStdString());
     const FontWanted wanted = it != own.end() ? it->second : FontWanted{13, false};
     const QFont font = widget->font();
-    EXPECT_EQ(font.family(), QStringLiteral("Tahoma")) << name;
     EXPECT_EQ(font.pixelSize(), wanted.pixelSize) << name;
     EXPECT_EQ(font.bold(), wanted.bold) << name;
-    if (tahoma) {
-      EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Tahoma")) << name;
+    if (wanted.bold) {
+      // In a face of its own, not Tahoma's regular face emboldened.
+      EXPECT_TRUE(QFontInfo(font).styleName().contains(QStringLiteral("Bold"))) << name;
+    } else {
+      EXPECT_EQ(font.family(), QStringLiteral("Tahoma")) << name;
+      if (tahoma) {
+        EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Tahoma")) << name;
+      }
     }
     ++looked;
   }
@@ -119,6 +127,41 @@ INSTANTIATE_TEST_SUITE_P(Desktops, Looks,
                            }
                            return "";
                          });
+
+// The ink of `text` drawn in `font` at the window's scale, in shades of grey
+// summed over its pixels, per logical pixel.
+double Ink(const QFont& font, const QString& text, qreal scale) {
+  const QFontMetrics metrics(font);
+  QImage image(QSize(metrics.horizontalAdvance(text) + 4, metrics.height() + 4) * scale, QImage::Format_RGB32);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(2, 2 + metrics.ascent(), text);
+  }
+  double ink = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ink += 255 - qGray(image.pixel(x, y));
+  return ink / (scale * scale);
+}
+
+// Bold captions stay plainly bolder than the labels at every scale the suite
+// is run at (1, and 1.5 and 2 through QT_SCALE_FACTOR): Tahoma's regular face
+// emboldened carries about 1.5 times a label's ink at 1, only 1.3 at 1.5 and
+// 2; a bold face carries 1.6 at every scale.
+TEST(ScaledLook, CaptionsAreBolderThanLabels) {
+  Window w;
+  const qreal scale = w.window->devicePixelRatioF();
+  const QFont label = w.Get("lName")->font();
+  for (const char* name : {"gbPersonal", "gbMessage", "Label8"}) {
+    QWidget* caption = w.Get(name);
+    const QString text = caption->property(qobject_cast<QGroupBox*>(caption) ? "title" : "text").toString();
+    const double ratio = Ink(caption->font(), text, scale) / Ink(label, text, scale);
+    EXPECT_GE(ratio, 1.45) << name << " at a scale of " << scale;
+  }
+}
 
 // WCAG's contrast ratio of two colours.
 double Contrast(const QColor& a, const QColor& b) {

@@ -3,6 +3,7 @@
 // escaped a handler (EscapedExceptions.h).
 
 #include "app/Application.h"
+#include "app/WindowFonts.h"
 #include "EscapedExceptions.h"
 
 #include <gtest/gtest.h>

@@ -70,7 +70,7 @@ changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
 [ "$changelog_version" = "$version" ] || fail "the changelog's latest entry is $changelog_version, the package $version"
 dpkg-deb -f "$deb" Depends | grep -q 'fonts-wine' && fail "fonts-wine is a dependency"
 dpkg-deb -f "$deb" Recommends | grep -q 'fonts-wine' || fail "fonts-wine is not recommended"
-for package in fonts-noto-cjk fonts-symbola qt6-wayland; do
+for package in fonts-dejavu-extra fonts-noto-cjk fonts-symbola qt6-wayland; do
   dpkg-deb -f "$deb" Recommends | grep -q "$package" || fail "$package is not recommended"
 done
 # One C++ runtime entry (dpkg-shlibdeps may take a second from a library's

@@ -4,6 +4,7 @@
 // child that a death test starts shares its parent's folder.
 
 #include "app/Application.h"
+#include "app/WindowFonts.h"
 #include "Reliability.h"
 
 #include <gtest/gtest.h>
