@@ -64,15 +64,17 @@ TEST_F(EngineLife, AStartIsANewInstanceAndItsQuitLeavesOthersRunning) {
                lo::UserInstallationOption(otherProfile.path()),
                QStringLiteral("--accept=pipe,name=scrivona-test-other-%1;urp;").arg(QRandomGenerator::global()->generate())});
   ASSERT_TRUE(other.waitForStarted());
-  // Its engine restarts once for the new profile; wait until it settles.
+  // Its engine restarts once for the new profile, later on a busy machine:
+  // wait until its processes have stayed the same for two seconds.
   QList<pid_t> others;
-  for (int i = 0; i < 300 && others.isEmpty(); ++i) {
+  int steady = 0;
+  for (int i = 0; i < 300 && steady < 20; ++i) {
     std::this_thread::sleep_for(100ms);
-    if (QFileInfo::exists(otherProfile.filePath(QStringLiteral("user/registrymodifications.xcu"))))
-      others = ProcessesMentioning(otherProfile.path());
+    if (!QFileInfo::exists(otherProfile.filePath(QStringLiteral("user/registrymodifications.xcu")))) continue;
+    const QList<pid_t> now = ProcessesMentioning(otherProfile.path());
+    steady = !now.isEmpty() && now == others ? steady + 1 : 0;
+    others = now;
   }
-  std::this_thread::sleep_for(1s);
-  others = ProcessesMentioning(otherProfile.path());
   ASSERT_FALSE(others.isEmpty());
 
   auto application = lo::EngineServer()();
