@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <unistd.h>
@@ -62,8 +64,7 @@ class BenchForm : public letter::CoverLetterForm {
   QString BusinessTelephone() const override { return QStringLiteral("09876 543210"); }
   QDate Date() const override { return QDate(2026, 12, 15); }
   QString MemoText() const override { return memo; }
-  bool WordChecked() const override { return true; }
-  bool PdfChecked() const override { return true; }
+  bool Checked(const letter::OutputFormat&) const override { return true; }
   bool NewWord() const override { return newWord_; }
   wordauto::TWordApplication& WordApplication() override { return app_; }
   bool StartNewWordInstance() override { return false; }
@@ -76,16 +77,19 @@ class BenchForm : public letter::CoverLetterForm {
     // The letter's document is still open, the active one.
     wordauto::TWordDocument document;
     document.ConnectTo(app_.ActiveDocument());
-    const auto timed = [&](const QString& pdf) {
+    const auto timed = [&](const letter::SavedFiles& saved) {
       QElapsedTimer clock;
       clock.start();
-      const letter::LetterPreview again = letter::TakePreview(document, newWord_, given.wordFile, pdf);
+      const letter::LetterPreview again = letter::TakePreview(document, newWord_, saved);
       return again.firstPage.isNull() ? -1.0 : clock.nsecsElapsed() / 1e9;
     };
     // As the pass takes it, from the PDF saved; and from a PDF of its own,
     // as when no PDF was saved.
-    previewSeconds = timed(given.pdfFile);
-    ownPdfSeconds = timed(QString());
+    letter::SavedFiles withoutPdf;
+    std::copy_if(given.saved.begin(), given.saved.end(), std::back_inserter(withoutPdf),
+                 [](const letter::SavedFile& file) { return file.format != letter::Output::Pdf; });
+    previewSeconds = timed(given.saved);
+    ownPdfSeconds = timed(withoutPdf);
   }
 
   QString memo;

@@ -13,6 +13,7 @@
 #include "letter/WordInstance.h"
 #include "ui_MainWindow.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QScreen>
@@ -21,6 +22,8 @@
 #include <QTextDocument>
 
 #include <scrivona/BuildConfig.h>
+
+#include <algorithm>
 
 namespace app {
 
@@ -123,8 +126,8 @@ TFMain::TFMain(Services services, QWidget* parent)
   connect(ui->bCreateNew, &QPushButton::clicked, this, &TFMain::bCreateNewClick);
   connect(ui->bEdit, &QPushButton::clicked, this, &TFMain::bEditClick);
   connect(ui->bQuit, &QPushButton::clicked, this, &TFMain::bQuitClick);
-  connect(ui->chWord, &QCheckBox::clicked, this, &TFMain::chWordClick);
-  connect(ui->chPDF, &QCheckBox::clicked, this, &TFMain::chWordClick);
+  for (const letter::OutputFormat& format : letter::OutputFormats())
+    connect(CheckBox(format), &QCheckBox::clicked, this, &TFMain::chWordClick);
   connect(ui->pPDF, &FocusPanel::entered, this, &TFMain::pPDFEnter);
   connect(ui->lLink, &QLabel::linkActivated, this, &TFMain::lLinkLinkClick);
   new SpellingHighlighter(ui->Memo, [this]() -> wordauto::TWordApplication& { return WordApplication(); });
@@ -280,7 +283,9 @@ void TFMain::bEditClick() { ShowPage(0); }
 void TFMain::bQuitClick() { close(); }
 
 void TFMain::chWordClick() {
-  ui->bCreate->setEnabled(ui->chWord->isChecked() || ui->chPDF->isChecked());
+  const auto formats = letter::OutputFormats();
+  ui->bCreate->setEnabled(
+      std::any_of(formats.begin(), formats.end(), [this](const letter::OutputFormat& f) { return Checked(f); }));
 }
 
 void TFMain::pPDFEnter(Qt::FocusReason reason) {
@@ -375,8 +380,11 @@ QString TFMain::MemoText() const {
   return text;
 }
 
-bool TFMain::WordChecked() const { return ui->chWord->isChecked(); }
-bool TFMain::PdfChecked() const { return ui->chPDF->isChecked(); }
+QCheckBox* TFMain::CheckBox(const letter::OutputFormat& format) const {
+  return findChild<QCheckBox*>(format.checkBox);
+}
+
+bool TFMain::Checked(const letter::OutputFormat& format) const { return CheckBox(format)->isChecked(); }
 letter::SaveDialog& TFMain::SaveDialog() { return *passDialog_; }
 
 wordauto::TWordApplication& TFMain::WordApplication() {
@@ -400,7 +408,7 @@ void TFMain::ShowDonePage() {
   typeAhead_->Mark();
 }
 
-bool TFMain::PdfMayBeSaved() {
+bool TFMain::MayBeSaved(const letter::OutputFormat& format) {
   QString text = ui->Memo->toPlainText();
   for (const HintEdit* field : findChildren<HintEdit*>()) text += field->text();
   const QString missing = UndrawableCharacters(text);
@@ -409,9 +417,9 @@ bool TFMain::PdfMayBeSaved() {
   for (const char32_t c : missing.toUcs4())
     each << QStringLiteral("%1 (U+%2)").arg(QString::fromUcs4(&c, 1), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
   return Messages().Ask(
-      QStringLiteral("No font installed here has these characters of the letter, so the PDF will not show them:\n%1\n"
+      QStringLiteral("No font installed here has these characters of the letter, so the %1 will not show them:\n%2\n"
                      "The Word document keeps them.")
-          .arg(each.join(QStringLiteral(", "))),
+          .arg(format.name, each.join(QStringLiteral(", "))),
       QStringLiteral("Save the PDF anyway"), QStringLiteral("Go back"));
 }
 

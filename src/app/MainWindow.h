@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class QCheckBox;
+
 namespace Ui {
 class FMain;
 }
@@ -63,8 +65,7 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   QString BusinessTelephone() const override;
   QDate Date() const override;
   QString MemoText() const override;
-  bool WordChecked() const override;
-  bool PdfChecked() const override;
+  bool Checked(const letter::OutputFormat& format) const override;
   bool NewWord() const override { return FNewWord; }
   wordauto::TWordApplication& WordApplication() override;
   bool StartNewWordInstance() override;
@@ -72,7 +73,7 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   letter::MessageBox& Messages() override;
   void ShowDonePage() override;
   void ShowPreview(const letter::LetterPreview& preview) override;
-  bool PdfMayBeSaved() override;
+  bool MayBeSaved(const letter::OutputFormat& format) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -100,6 +101,8 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   // The PDF box is on when the instance writes PDF; otherwise its panel's
   // hint says why it is off.
   void ShowPdfAvailability();
+  // The check box that asks for a format.
+  QCheckBox* CheckBox(const letter::OutputFormat& format) const;
   // Makes a page active; when the focus was on the page left, it goes to the
   // first focus stop of the page shown.
   void ShowPage(int index);

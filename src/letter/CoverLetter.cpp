@@ -148,50 +148,43 @@ void SetTitleAndAuthor(CoverLetterForm& form, PassObjects& pass) {
   if (!sender.isEmpty()) pass.NewProperty(wordauto::wdPropertyAuthor).SetValue(sender);
 }
 
-// The files a pass wrote; empty where the save was not made.
-struct SavedFiles {
-  QString word, pdf;
-  // The user went back to the form before the PDF was saved.
+// What a pass saved.
+struct SaveOutcome {
+  SavedFiles files;
+  // The user went back to the form before every file was saved.
   bool wentBack = false;
 };
 
-// Offers the letter as a Word document and as a PDF, each through the save
-// dialog, and has the word processor write each file the user names.
-SavedFiles Save(CoverLetterForm& form, wordauto::TWordDocument& document) {
-  letter::SaveDialog& dialog = form.SaveDialog();
-  SavedFiles saved;
+// The extension that the save dialog offers for `format`; NewWord is read
+// as often as this is asked, as the window holds it then.
+QString ExtensionOffered(CoverLetterForm& form, const OutputFormat& format) {
+  return format.olderExtension.isEmpty() || form.NewWord() ? format.extension : format.olderExtension;
+}
 
-  if (form.WordChecked()) {
-    const QString extension = form.NewWord() ? QStringLiteral(".docx") : QStringLiteral(".doc");
+// Offers the letter in each output format that the form asks for and the
+// instance writes, each through the save dialog, and has the word processor
+// write each file the user names.
+SaveOutcome Save(CoverLetterForm& form, wordauto::TWordDocument& document) {
+  letter::SaveDialog& dialog = form.SaveDialog();
+  SaveOutcome outcome;
+  for (const OutputFormat& format : OutputFormats()) {
+    if (!form.Checked(format)) continue;
+    if (format.needsNewWord && !form.NewWord()) continue;
+    if (format.drawn && !form.MayBeSaved(format)) {
+      outcome.wentBack = true;
+      break;
+    }
+    const QString extension = ExtensionOffered(form, format);
     dialog.SetDefaultExt(extension);
     dialog.SetFileName(SuggestedFileName(form.Name(), extension));
-    dialog.SetFilter(form.NewWord() ? QStringLiteral("Microsoft Word document|.docx")
-                                    : QStringLiteral("Microsoft Word document|.doc"));
-    if (dialog.Execute()) {
-      dialog.SetFileName(WithExtension(dialog.FileName(), dialog.DefaultExt()));
-      // The format is left to the word processor: its Word format.
-      const QString file = dialog.FileName();
-      document.SaveAs(OleVariant(file));
-      saved.word = file;
-    }
+    dialog.SetFilter(format.description + u'|' + ExtensionOffered(form, format));
+    if (!dialog.Execute()) continue;
+    dialog.SetFileName(WithExtension(dialog.FileName(), dialog.DefaultExt()));
+    const QString file = dialog.FileName();
+    document.SaveAs(OleVariant(file), format.saveAsFormat ? OleVariant(*format.saveAsFormat) : EmptyParam);
+    outcome.files.push_back({format.id, file});
   }
-
-  if (form.PdfChecked() && form.NewWord()) {
-    if (!form.PdfMayBeSaved()) {
-      saved.wentBack = true;
-      return saved;
-    }
-    dialog.SetDefaultExt(QStringLiteral(".pdf"));
-    dialog.SetFileName(SuggestedFileName(form.Name(), QStringLiteral(".pdf")));
-    dialog.SetFilter(QStringLiteral("PDF document|.pdf"));
-    if (dialog.Execute()) {
-      dialog.SetFileName(WithExtension(dialog.FileName(), dialog.DefaultExt()));
-      const QString file = dialog.FileName();
-      document.SaveAs(OleVariant(file), OleVariant(wordauto::wdFormatPDF));
-      saved.pdf = file;
-    }
-  }
-  return saved;
+  return outcome;
 }
 
 // Adds the letter's document to the program's instance. When the instance
@@ -257,10 +250,10 @@ void CreateCoverLetter(CoverLetterForm& form) {
           pass.range = pass.document->Range(EmptyParam, EmptyParam);
           Compose(form, pass);
           SetTitleAndAuthor(form, pass);
-          const SavedFiles saved = Save(form, *pass.document);
+          SaveOutcome saved = Save(form, *pass.document);
           if (saved.wentBack) return;
           // The preview fails nothing: what can't be had of it is left out.
-          form.ShowPreview(TakePreview(*pass.document, form.NewWord(), saved.word, saved.pdf));
+          form.ShowPreview(TakePreview(*pass.document, form.NewWord(), std::move(saved.files)));
           form.ShowDonePage();
         },
         [&] { CloseUnsaved(pass); });

@@ -1,7 +1,7 @@
 #pragma once
 // One letter pass: compose the cover letter in a new document of the
-// program's word-processor instance, offer it for saving as a Word document
-// and as a PDF, show the confirmation page with the letter's preview, close
+// program's word-processor instance, offer it for saving in each output
+// format (a Word document, a PDF), show the confirmation page with the letter's preview, close
 // the document unsaved.
 // An instance found gone at the start of the pass (it ended, was killed or
 // was given up as hung) is replaced by a new one first. Every failure of the
@@ -9,6 +9,7 @@
 
 #include "letter/LetterPreview.h"
 #include "letter/MessageBox.h"
+#include "letter/OutputFormats.h"
 #include "wordauto/WordWrappers.h"
 
 #include <QDate>
@@ -50,8 +51,8 @@ class CoverLetterForm {
   // The letter text: its lines joined by CR LF, with a line end after the last
   // line only where the user typed one.
   virtual QString MemoText() const = 0;
-  virtual bool WordChecked() const = 0;
-  virtual bool PdfChecked() const = 0;
+  // Whether the format's check box is on.
+  virtual bool Checked(const OutputFormat& format) const = 0;
   virtual bool NewWord() const = 0;
   virtual wordauto::TWordApplication& WordApplication() = 0;
   // Replaces the word-processor instance, which is gone, with a new one
@@ -67,11 +68,12 @@ class CoverLetterForm {
   // made the active page.
   virtual void ShowPreview(const LetterPreview& preview) = 0;
 
-  // Whether the PDF may be saved, asked before its dialog: the window asks
-  // the user when the letter holds characters that no installed font has
-  // (the PDF would show them as nothing or as boxes); false when the user
-  // goes back to the form instead.
-  virtual bool PdfMayBeSaved() { return true; }
+  // Whether a file that holds the letter as drawn (a PDF) may be saved in
+  // `format`, asked before its dialog: the window asks the user when the
+  // letter holds characters that no installed font has (the file would show
+  // them as nothing or as boxes); false when the user goes back to the form
+  // instead.
+  virtual bool MayBeSaved(const OutputFormat& /*format*/) { return true; }
 };
 
 void CreateCoverLetter(CoverLetterForm& form);

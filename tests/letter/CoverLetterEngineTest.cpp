@@ -350,7 +350,7 @@ TEST_F(LetterInTheEngine, ThePreviewShowsTheFirstPageAndCountsPagesAndWords) {
                 100 * inked);
     EXPECT_GT(inked, 0.005);
     EXPECT_LT(inked, 0.5);
-    EXPECT_EQ(preview.pdfFile, pdf);
+    EXPECT_EQ(letter::FileIn(preview.saved, letter::Output::Pdf), pdf);
     EXPECT_EQ(temporary.Entries(), QStringList{}) << "the preview's folder is gone";
   }
 }
@@ -443,8 +443,8 @@ TEST_F(LetterInTheEngine, BothDialogsCancelledLeaveNoFileAnywhere) {
   ASSERT_TRUE(form->preview);
   EXPECT_FALSE(form->preview->firstPage.isNull()) << "the letter is shown all the same";
   EXPECT_EQ(form->preview->pages, 1);
-  EXPECT_TRUE(form->preview->wordFile.isEmpty());
-  EXPECT_TRUE(form->preview->pdfFile.isEmpty());
+  EXPECT_TRUE(letter::FileIn(form->preview->saved, letter::Output::Word).isEmpty());
+  EXPECT_TRUE(letter::FileIn(form->preview->saved, letter::Output::Pdf).isEmpty());
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
   EXPECT_EQ(temporary.Entries(), QStringList{});
 }

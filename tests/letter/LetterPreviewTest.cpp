@@ -154,8 +154,8 @@ TEST(LetterPreview, IsTakenAfterTheSavesAndFailsNothing) {
     EXPECT_EQ(form.preview->words, c.words);
     EXPECT_EQ(form.preview->firstPage.isNull() ? QSize() : form.preview->firstPage.size(), c.picture);
     const auto saved = [&](const QString& name) { return name.isEmpty() ? QString() : output.filePath(name); };
-    EXPECT_EQ(form.preview->wordFile, saved(c.wordFile));
-    EXPECT_EQ(form.preview->pdfFile, saved(c.pdfFile));
+    EXPECT_EQ(letter::FileIn(form.preview->saved, letter::Output::Word), saved(c.wordFile));
+    EXPECT_EQ(letter::FileIn(form.preview->saved, letter::Output::Pdf), saved(c.pdfFile));
 
     // Only the files the user named were written; the preview's private
     // folder is gone with its PDF.

@@ -64,8 +64,10 @@ class ScriptedForm : public letter::CoverLetterForm {
     return fields.date;
   }
   QString MemoText() const override { return Read(QStringLiteral("MemoText"), fields.memo); }
-  bool WordChecked() const override { return Flag(QStringLiteral("WordChecked"), fields.word); }
-  bool PdfChecked() const override { return Flag(QStringLiteral("PdfChecked"), fields.pdf); }
+  bool Checked(const letter::OutputFormat& format) const override {
+    return format.id == letter::Output::Word ? Flag(QStringLiteral("WordChecked"), fields.word)
+                                             : Flag(QStringLiteral("PdfChecked"), fields.pdf);
+  }
   bool NewWord() const override { return Flag(QStringLiteral("NewWord"), fields.newWord); }
   wordauto::TWordApplication& WordApplication() override { return word_; }
   // What a new instance does: by default it can't be started.
@@ -83,13 +85,15 @@ class ScriptedForm : public letter::CoverLetterForm {
   }
   // The last preview given, logged as
   // form.ShowPreview(pages 1, words 12, Word "/a.docx", PDF "", picture 230x298)
-  // with "?" for what is unknown and "none" for no picture.
+  // with "?" for what is unknown, "" for a format not saved and "none" for no
+  // picture.
   std::optional<letter::LetterPreview> preview;
   void ShowPreview(const letter::LetterPreview& given) override {
     const auto known = [](const std::optional<int>& n) { return n ? QString::number(*n) : QStringLiteral("?"); };
     const QSize size = given.firstPage.size();
     Log(QStringLiteral("form.ShowPreview(pages %1, words %2, Word %3, PDF %4, picture %5)")
-            .arg(known(given.pages), known(given.words), Quoted(given.wordFile), Quoted(given.pdfFile),
+            .arg(known(given.pages), known(given.words), Quoted(letter::FileIn(given.saved, letter::Output::Word)),
+                 Quoted(letter::FileIn(given.saved, letter::Output::Pdf)),
                  given.firstPage.isNull() ? QStringLiteral("none")
                                           : QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     preview = given;
