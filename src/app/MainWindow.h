@@ -1,9 +1,12 @@
 #pragma once
 // The main window FMain: the form page, where the letter's details are typed,
 // and the confirmation page shown once a letter was made. A letter pass
-// reads it directly, through letter::CoverLetterForm.
+// reads its form through letter::CoverLetterForm and has it save and show
+// the letter through letter::PassWindow; the window's word-processor
+// instance is the pass's third part.
 
 #include "letter/CoverLetter.h"
+#include "letter/WordInstance.h"
 #include "wordauto/WordServer.h"
 #include "wordauto/WordWrappers.h"
 
@@ -26,7 +29,7 @@ namespace app {
 class AnchorLayout;
 class TypeAheadGuard;
 
-class TFMain : public QWidget, public letter::CoverLetterForm {
+class TFMain : public QWidget, public letter::CoverLetterForm, public letter::PassWindow {
   Q_OBJECT
 
  public:
@@ -66,14 +69,16 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   QDate Date() const override;
   QString MemoText() const override;
   bool Checked(const letter::OutputFormat& format) const override;
-  bool NewWord() const override { return FNewWord; }
-  wordauto::TWordApplication& WordApplication() override;
-  bool StartNewWordInstance() override;
+
+  // letter::PassWindow
   letter::SaveDialog& SaveDialog() override;
   letter::MessageBox& Messages() override;
   void ShowDonePage() override;
   void ShowPreview(const letter::LetterPreview& preview) override;
   bool MayBeSaved(const letter::OutputFormat& format) override;
+
+  // Whether the window's instance writes ".docx" and PDF.
+  bool NewWord() const { return instance_.NewWord(); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -145,10 +150,8 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   bool passRunning_ = false;
   bool closePending_ = false;
 
-  // The word-processor instance of the run, and whether it writes ".docx"
-  // and PDF.
-  std::unique_ptr<wordauto::TWordApplication> FWordApplication;
-  bool FNewWord = false;
+  // The word-processor instance of the run.
+  letter::WordInstance instance_;
 };
 
 }  // namespace app

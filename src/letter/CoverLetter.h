@@ -10,6 +10,7 @@
 #include "letter/LetterPreview.h"
 #include "letter/MessageBox.h"
 #include "letter/OutputFormats.h"
+#include "letter/WordInstance.h"
 #include "wordauto/WordWrappers.h"
 
 #include <QDate>
@@ -35,8 +36,8 @@ class SaveDialog {
   virtual bool Execute() = 0;
 };
 
-// What a pass reads from and does to the main window. Each value is read at
-// the step that uses it, as the control holds it now.
+// What a pass reads of the letter from the main window's form. Each value
+// is read at the step that uses it, as the control holds it now.
 class CoverLetterForm {
  public:
   virtual ~CoverLetterForm() = default;
@@ -53,12 +54,12 @@ class CoverLetterForm {
   virtual QString MemoText() const = 0;
   // Whether the format's check box is on.
   virtual bool Checked(const OutputFormat& format) const = 0;
-  virtual bool NewWord() const = 0;
-  virtual wordauto::TWordApplication& WordApplication() = 0;
-  // Replaces the word-processor instance, which is gone, with a new one
-  // started as at start-up; NewWord follows the new instance's version.
-  // False when it can't be started (WordApplication then holds no instance).
-  virtual bool StartNewWordInstance() = 0;
+};
+
+// What a pass has the main window do for it.
+class PassWindow {
+ public:
+  virtual ~PassWindow() = default;
   virtual letter::SaveDialog& SaveDialog() = 0;
   virtual MessageBox& Messages() = 0;
   // Makes the confirmation page the active page.
@@ -76,6 +77,8 @@ class CoverLetterForm {
   virtual bool MayBeSaved(const OutputFormat& /*format*/) { return true; }
 };
 
-void CreateCoverLetter(CoverLetterForm& form);
+// One pass: the letter as `form` holds it, composed in `word`'s instance,
+// saved and shown through `window`.
+void CreateCoverLetter(const CoverLetterForm& form, PassWindow& window, WordProcessor& word);
 
 }  // namespace letter

@@ -1,8 +1,10 @@
 #pragma once
-// A main window as the letter pass sees it, for tests: fields set by the
-// test, a save dialog that answers from a script, a recorded message box, and
-// a log of what the pass read and did, written into the same log as the word
-// processor's calls when the test hands it one.
+// The main window as the letter pass sees it, for tests, in its three parts:
+// the form's fields set by the test (ScriptedForm), the window's services
+// (ScriptedWindow: a save dialog that answers from a script, a recorded
+// message box) and the instance (ScriptedInstance). Each logs what the pass
+// read and did, under "form.", into the same log as the word processor's
+// calls when the test hands it one.
 
 #include "letter/CoverLetter.h"
 #include "Fakes.h"
@@ -28,21 +30,35 @@ struct Fields {
   QString memo{};
   bool word = true;
   bool pdf = true;
-  bool newWord = true;
 };
 
-class ScriptedForm : public letter::CoverLetterForm {
+// Where a part writes what the pass read of it and did with it.
+class PassLog {
  public:
-  ScriptedForm(wordauto::TWordApplication& word, std::vector<QString>* log)
-      : word_(word), log_(log) {
-    dialog.log = log;
-    messages.log = log;
+  explicit PassLog(std::vector<QString>* log) : log_(log) {}
+
+ protected:
+  void Log(const QString& line) const {
+    if (log_) log_->push_back(line);
+  }
+  QString Read(const QString& field, const QString& value) const {
+    Log(QStringLiteral("form.") + field + QStringLiteral(" -> ") + Quoted(value));
+    return value;
+  }
+  bool Flag(const QString& field, bool value) const {
+    Log(QStringLiteral("form.") + field + QStringLiteral(" -> ") +
+        (value ? QStringLiteral("true") : QStringLiteral("false")));
+    return value;
   }
 
+  std::vector<QString>* log_;
+};
+
+class ScriptedForm : public letter::CoverLetterForm, PassLog {
+ public:
+  explicit ScriptedForm(std::vector<QString>* log) : PassLog(log) {}
+
   Fields fields;
-  testsupport::ScriptedSaveDialog dialog;
-  bool donePageShown = false;
-  testsupport::RecordedMessages messages;
 
   QString Name() const override { return Read(QStringLiteral("Name"), fields.name); }
   QString Address() const override { return Read(QStringLiteral("Address"), fields.address); }
@@ -68,15 +84,19 @@ class ScriptedForm : public letter::CoverLetterForm {
     return format.id == letter::Output::Word ? Flag(QStringLiteral("WordChecked"), fields.word)
                                              : Flag(QStringLiteral("PdfChecked"), fields.pdf);
   }
-  bool NewWord() const override { return Flag(QStringLiteral("NewWord"), fields.newWord); }
-  wordauto::TWordApplication& WordApplication() override { return word_; }
-  // What a new instance does: by default it can't be started.
-  std::function<bool()> startNewInstance;
-  bool StartNewWordInstance() override {
-    const bool started = startNewInstance && startNewInstance();
-    Log(QStringLiteral("form.StartNewWordInstance() -> ") + (started ? QStringLiteral("true") : QStringLiteral("false")));
-    return started;
+};
+
+class ScriptedWindow : public letter::PassWindow, PassLog {
+ public:
+  explicit ScriptedWindow(std::vector<QString>* log) : PassLog(log) {
+    dialog.log = log;
+    messages.log = log;
   }
+
+  testsupport::ScriptedSaveDialog dialog;
+  bool donePageShown = false;
+  testsupport::RecordedMessages messages;
+
   letter::SaveDialog& SaveDialog() override { return dialog; }
   letter::MessageBox& Messages() override { return messages; }
   void ShowDonePage() override {
@@ -98,23 +118,37 @@ class ScriptedForm : public letter::CoverLetterForm {
                                           : QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     preview = given;
   }
+};
+
+class ScriptedInstance : public letter::WordProcessor, PassLog {
+ public:
+  ScriptedInstance(wordauto::TWordApplication& word, std::vector<QString>* log) : PassLog(log), word_(word) {}
+
+  bool newWord = true;
+  // What a new instance does: by default it can't be started.
+  std::function<bool()> startNewInstance;
+
+  bool NewWord() const override { return Flag(QStringLiteral("NewWord"), newWord); }
+  wordauto::TWordApplication& Application() override { return word_; }
+  bool Restart() override {
+    const bool started = startNewInstance && startNewInstance();
+    Log(QStringLiteral("form.StartNewWordInstance() -> ") + (started ? QStringLiteral("true") : QStringLiteral("false")));
+    return started;
+  }
 
  private:
-  void Log(const QString& line) const {
-    if (log_) log_->push_back(line);
-  }
-  QString Read(const QString& field, const QString& value) const {
-    Log(QStringLiteral("form.") + field + QStringLiteral(" -> ") + Quoted(value));
-    return value;
-  }
-  bool Flag(const QString& field, bool value) const {
-    Log(QStringLiteral("form.") + field + QStringLiteral(" -> ") +
-        (value ? QStringLiteral("true") : QStringLiteral("false")));
-    return value;
-  }
-
   wordauto::TWordApplication& word_;
-  std::vector<QString>* log_;
+};
+
+// The three parts of one window, logging into one log.
+struct ScriptedPass {
+  ScriptedPass(wordauto::TWordApplication& word, std::vector<QString>* log) : form(log), window(log), instance(word, log) {}
+
+  void CreateLetter() { letter::CreateCoverLetter(form, window, instance); }
+
+  ScriptedForm form;
+  ScriptedWindow window;
+  ScriptedInstance instance;
 };
 
 }  // namespace lettertest
