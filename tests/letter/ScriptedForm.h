@@ -11,6 +11,8 @@
 #include "Printers.h"
 #include "RecordingWord.h"
 
+#include <gtest/gtest.h>
+
 #include <QDate>
 #include <QString>
 
@@ -81,8 +83,14 @@ class ScriptedForm : public letter::CoverLetterForm, PassLog {
   }
   QString MemoText() const override { return Read(QStringLiteral("MemoText"), fields.memo); }
   bool Checked(const letter::OutputFormat& format) const override {
-    return format.id == letter::Output::Word ? Flag(QStringLiteral("WordChecked"), fields.word)
-                                             : Flag(QStringLiteral("PdfChecked"), fields.pdf);
+    switch (format.id) {
+      case letter::Output::Word:
+        return Flag(QStringLiteral("WordChecked"), fields.word);
+      case letter::Output::Pdf:
+        return Flag(QStringLiteral("PdfChecked"), fields.pdf);
+    }
+    ADD_FAILURE() << "a format the form has no field for";
+    return false;
   }
 };
 
