@@ -3,8 +3,8 @@
 // the window's part scripted (every dialog confirmed at once with the name
 // the program suggests, in a folder of the benchmark's).
 
+#include "letter/WordInstance.h"
 #include "wordauto/WordServer.h"
-#include "wordauto/WordWrappers.h"
 
 #include <QString>
 
@@ -13,16 +13,18 @@
 
 namespace bench {
 
+// The program's instance, from `server`, and its engine's process once
+// started.
 struct OurEngine {
-  std::unique_ptr<wordauto::TWordApplication> app;
-  bool newWord = false;
+  explicit OurEngine(wordauto::ServerFactory server = wordauto::InstalledServer()) : word(std::move(server)) {}
+  letter::WordInstance word;
   pid_t pid = -1;
 };
 
 // The program's own word-processor start-up and version gate: a new hidden
 // instance, its version read and passed through the gate. Returns the
 // seconds it took; throws when the start failed.
-double StartOurs(OurEngine& ours, wordauto::ServerFactory server = wordauto::InstalledServer());
+double StartOurs(OurEngine& ours);
 
 // Quits the instance, as the program does at its end.
 void EndOurs(OurEngine& ours);

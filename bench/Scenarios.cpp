@@ -116,12 +116,12 @@ void StartSession(Session& session, DirectProfile& profile) {
   session.limitPdf = QDir(session.limitFolder).filePath("letter.pdf");
 
   Say("starting the engines for the passes");
-  StartOurs(session.ours, TimedServer(wordauto::InstalledServer(), session.operations));
+  StartOurs(session.ours);
   profile.LearnFrom(session.ours);
   session.direct = std::make_unique<DirectEngine>(profile.StartOptions());
   DirectEngine& direct = *session.direct;
   direct.Start();
-  if (!session.ours.newWord) throw std::runtime_error("the engine offers no .docx and PDF");
+  if (!session.ours.word.NewWord()) throw std::runtime_error("the engine offers no .docx and PDF");
 
   session.memo = OrdinaryMemo();
   const PassOutput first = OnePass(session.ours, session.memo, session.ourFolder);

@@ -67,7 +67,7 @@ struct Session {
   // Every Word call of the program's instance, timed (a few hundred
   // nanoseconds a call) to tell where a pass spends its time.
   OperationTimes operations;
-  OurEngine ours;
+  OurEngine ours{TimedServer(wordauto::InstalledServer(), operations)};
   std::unique_ptr<DirectEngine> direct;
   QString memo;          // the ordinary letter's text, as typed
   LetterContent letter;  // and the letter the program made of it

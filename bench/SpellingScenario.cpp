@@ -32,7 +32,7 @@ int MarkedIn(const QTextDocument& document, const app::SpellingHighlighter& high
 SpellingFigures MeasureSpelling(Session& session, const DirectProfile& profile, int reps) {
   SpellingFigures f;
   DirectEngine& direct = *session.direct;
-  wordauto::TWordApplication& word = *session.ours.app;
+  wordauto::TWordApplication& word = session.ours.word.Application();
   const QString memo = WrittenMemo();
 
   // The words of the letter as the editor asks about them, each once.
@@ -56,7 +56,7 @@ SpellingFigures MeasureSpelling(Session& session, const DirectProfile& profile, 
     OurEngine fresh;
     StartOurs(fresh);
     clock.start();
-    fresh.app->CheckSpellingOfWords({QStringLiteral("letter")}, kLanguage);
+    fresh.word.Application().CheckSpellingOfWords({QStringLiteral("letter")}, kLanguage);
     f.firstOurs.seconds.push_back(Since(clock));
     EndOurs(fresh);
     DirectEngine freshDirect(profile.StartOptions());

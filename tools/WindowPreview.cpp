@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
+#include "Fakes.h"
 #include "RecordingWord.h"
 #include "app/StyleManager.h"
 #include "app/WindowFonts.h"
@@ -21,28 +22,6 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QtTest/QTest>
-
-namespace {
-
-// Answers each save dialog at once, with a made-up path.
-class AnswerDialog : public letter::SaveDialog {
- public:
-  QString DefaultExt() const override { return ext_; }
-  void SetDefaultExt(const QString& e) override { ext_ = e; }
-  QString FileName() const override { return name_; }
-  void SetFileName(const QString& n) override { name_ = n; }
-  QString Filter() const override { return filter_; }
-  void SetFilter(const QString& f) override { filter_ = f; }
-  bool Execute() override {
-    name_ = QStringLiteral("/tmp/preview") + ext_;
-    return true;
-  }
-
- private:
-  QString ext_, name_, filter_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   app::Application application(argc, argv);
@@ -65,7 +44,9 @@ int main(int argc, char** argv) {
 
   auto record = std::make_shared<testsupport::WordRecord>();
   record->version = pdf ? QStringLiteral("16.0") : QStringLiteral("11.0");
-  AnswerDialog dialog;
+  // Each save dialog is answered at once, with a made-up path.
+  testsupport::ScriptedSaveDialog dialog;
+  dialog.otherwise = testsupport::Answer(QStringLiteral("/tmp/preview"));
   app::TFMain::Services services;
   services.server = testsupport::RecordingServer(record);
   services.saveDialog = &dialog;

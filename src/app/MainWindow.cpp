@@ -13,6 +13,7 @@
 #include "letter/WordInstance.h"
 #include "ui_MainWindow.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QScreen>
@@ -21,6 +22,8 @@
 #include <QTextDocument>
 
 #include <scrivona/BuildConfig.h>
+
+#include <algorithm>
 
 namespace app {
 
@@ -81,7 +84,7 @@ QUrl TFMain::SiteUrl() { return QUrl(QStringLiteral(SCRIVONA_SITE_URL)); }
 TFMain::TFMain() : TFMain(Services{}) {}
 
 TFMain::TFMain(Services services, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::FMain>()), services_(std::move(services)) {
+    : QWidget(parent), ui(std::make_unique<Ui::FMain>()), services_(std::move(services)), instance_(services_.server) {
   ui->setupUi(this);
 
   if (!services_.saveDialog) {
@@ -123,11 +126,11 @@ TFMain::TFMain(Services services, QWidget* parent)
   connect(ui->bCreateNew, &QPushButton::clicked, this, &TFMain::bCreateNewClick);
   connect(ui->bEdit, &QPushButton::clicked, this, &TFMain::bEditClick);
   connect(ui->bQuit, &QPushButton::clicked, this, &TFMain::bQuitClick);
-  connect(ui->chWord, &QCheckBox::clicked, this, &TFMain::chWordClick);
-  connect(ui->chPDF, &QCheckBox::clicked, this, &TFMain::chWordClick);
+  for (const letter::OutputFormat& format : letter::OutputFormats())
+    connect(CheckBox(format), &QCheckBox::clicked, this, &TFMain::chWordClick);
   connect(ui->pPDF, &FocusPanel::entered, this, &TFMain::pPDFEnter);
   connect(ui->lLink, &QLabel::linkActivated, this, &TFMain::lLinkLinkClick);
-  new SpellingHighlighter(ui->Memo, [this]() -> wordauto::TWordApplication& { return WordApplication(); });
+  new SpellingHighlighter(ui->Memo, [this]() -> wordauto::TWordApplication& { return instance_.Application(); });
   connect(ui->imPreview, &PreviewPicture::clicked, this, &TFMain::imPreviewClick);
   typeAhead_ = new TypeAheadGuard(services_.clock, this);
   for (QWidget* button : {ui->bCreateNew, ui->bEdit, ui->bQuit}) typeAhead_->Guard(button);
@@ -178,8 +181,9 @@ void TFMain::UpdateMinimumSize() {
 // ---- handlers ----
 
 void TFMain::FormCreate() {
-  letter::StartWordInstance(FWordApplication, FNewWord, *services_.messages, services_.server,
-                            services_.endProcess);
+  // A new instance started for one found gone: the PDF box follows it.
+  instance_.restarted = [this] { ShowPdfAvailability(); };
+  instance_.StartOrEndProcess(*services_.messages, services_.endProcess);
   ClearFields();
   ui->dtpDate->setDate(QDate::currentDate());
   ShowPdfAvailability();
@@ -191,12 +195,13 @@ void TFMain::ShowPdfAvailability() {
   // then, and on the box. While the box takes the focus, the panel is no
   // focus stop of its own: Tab goes straight to the box, with no nameless
   // stop announced on the way.
-  const QString reason = FNewWord ? QString() : pdfHint_;
+  const bool pdf = instance_.NewWord();
+  const QString reason = pdf ? QString() : pdfHint_;
   ui->pPDF->setToolTip(reason);
   ui->pPDF->setAccessibleDescription(reason);
   ui->chPDF->setAccessibleDescription(reason);
-  ui->pPDF->setFocusPolicy(FNewWord ? Qt::NoFocus : Qt::TabFocus);
-  ui->chPDF->setEnabled(FNewWord);
+  ui->pPDF->setFocusPolicy(pdf ? Qt::NoFocus : Qt::TabFocus);
+  ui->chPDF->setEnabled(pdf);
 }
 
 void TFMain::FormShow() {
@@ -242,7 +247,7 @@ void TFMain::NoteFrame() {
   if (centredAt_ && geometry().topLeft() == *centredAt_) CentreOnScreen();
 }
 
-void TFMain::FormDestroy() { letter::EndWordInstance(FWordApplication); }
+void TFMain::FormDestroy() { instance_.End(); }
 
 void TFMain::bCreateClick() {
   // While the pass waits for the word processor the window goes on painting
@@ -252,7 +257,7 @@ void TFMain::bCreateClick() {
   passRunning_ = true;
   {
     BusyPointer busy;
-    letter::CreateCoverLetter(*this);
+    letter::CreateCoverLetter(*this, *this, instance_);
   }
   passRunning_ = false;
   if (closePending_) {
@@ -280,7 +285,9 @@ void TFMain::bEditClick() { ShowPage(0); }
 void TFMain::bQuitClick() { close(); }
 
 void TFMain::chWordClick() {
-  ui->bCreate->setEnabled(ui->chWord->isChecked() || ui->chPDF->isChecked());
+  const auto formats = letter::OutputFormats();
+  ui->bCreate->setEnabled(
+      std::any_of(formats.begin(), formats.end(), [this](const letter::OutputFormat& f) { return Checked(f); }));
 }
 
 void TFMain::pPDFEnter(Qt::FocusReason reason) {
@@ -375,32 +382,20 @@ QString TFMain::MemoText() const {
   return text;
 }
 
-bool TFMain::WordChecked() const { return ui->chWord->isChecked(); }
-bool TFMain::PdfChecked() const { return ui->chPDF->isChecked(); }
+QCheckBox* TFMain::CheckBox(const letter::OutputFormat& format) const {
+  return findChild<QCheckBox*>(format.checkBox);
+}
+
+bool TFMain::Checked(const letter::OutputFormat& format) const { return CheckBox(format)->isChecked(); }
 letter::SaveDialog& TFMain::SaveDialog() { return *passDialog_; }
 
-wordauto::TWordApplication& TFMain::WordApplication() {
-  // Without an instance (its start failed), a wrapper that holds none: every
-  // call on it fails as on an instance that is gone.
-  if (!FWordApplication) FWordApplication = std::make_unique<wordauto::TWordApplication>(services_.server);
-  return *FWordApplication;
-}
-
-bool TFMain::StartNewWordInstance() {
-  // What is left of the old instance (its process, its private profile and
-  // pipes) goes before the new one starts.
-  FWordApplication.reset();
-  if (!letter::TryStartWordInstance(FWordApplication, FNewWord, services_.server)) return false;
-  ShowPdfAvailability();
-  return true;
-}
 letter::MessageBox& TFMain::Messages() { return *passMessages_; }
 void TFMain::ShowDonePage() {
   ShowPage(1);
   typeAhead_->Mark();
 }
 
-bool TFMain::PdfMayBeSaved() {
+bool TFMain::MayBeSaved(const letter::OutputFormat& format) {
   QString text = ui->Memo->toPlainText();
   for (const HintEdit* field : findChildren<HintEdit*>()) text += field->text();
   const QString missing = UndrawableCharacters(text);
@@ -409,9 +404,9 @@ bool TFMain::PdfMayBeSaved() {
   for (const char32_t c : missing.toUcs4())
     each << QStringLiteral("%1 (U+%2)").arg(QString::fromUcs4(&c, 1), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
   return Messages().Ask(
-      QStringLiteral("No font installed here has these characters of the letter, so the PDF will not show them:\n%1\n"
+      QStringLiteral("No font installed here has these characters of the letter, so the %1 will not show them:\n%2\n"
                      "The Word document keeps them.")
-          .arg(each.join(QStringLiteral(", "))),
+          .arg(format.name, each.join(QStringLiteral(", "))),
       QStringLiteral("Save the PDF anyway"), QStringLiteral("Go back"));
 }
 

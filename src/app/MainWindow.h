@@ -1,9 +1,12 @@
 #pragma once
 // The main window FMain: the form page, where the letter's details are typed,
 // and the confirmation page shown once a letter was made. A letter pass
-// reads it directly, through letter::CoverLetterForm.
+// reads its form through letter::CoverLetterForm and has it save and show
+// the letter through letter::PassWindow; the window's word-processor
+// instance is the pass's third part.
 
 #include "letter/CoverLetter.h"
+#include "letter/WordInstance.h"
 #include "wordauto/WordServer.h"
 #include "wordauto/WordWrappers.h"
 
@@ -15,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+class QCheckBox;
+
 namespace Ui {
 class FMain;
 }
@@ -24,7 +29,7 @@ namespace app {
 class AnchorLayout;
 class TypeAheadGuard;
 
-class TFMain : public QWidget, public letter::CoverLetterForm {
+class TFMain : public QWidget, public letter::CoverLetterForm, public letter::PassWindow {
   Q_OBJECT
 
  public:
@@ -63,16 +68,17 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   QString BusinessTelephone() const override;
   QDate Date() const override;
   QString MemoText() const override;
-  bool WordChecked() const override;
-  bool PdfChecked() const override;
-  bool NewWord() const override { return FNewWord; }
-  wordauto::TWordApplication& WordApplication() override;
-  bool StartNewWordInstance() override;
+  bool Checked(const letter::OutputFormat& format) const override;
+
+  // letter::PassWindow
   letter::SaveDialog& SaveDialog() override;
   letter::MessageBox& Messages() override;
   void ShowDonePage() override;
   void ShowPreview(const letter::LetterPreview& preview) override;
-  bool PdfMayBeSaved() override;
+  bool MayBeSaved(const letter::OutputFormat& format) override;
+
+  // Whether the window's instance writes ".docx" and PDF.
+  bool NewWord() const { return instance_.NewWord(); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -100,6 +106,8 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   // The PDF box is on when the instance writes PDF; otherwise its panel's
   // hint says why it is off.
   void ShowPdfAvailability();
+  // The check box that asks for a format.
+  QCheckBox* CheckBox(const letter::OutputFormat& format) const;
   // Makes a page active; when the focus was on the page left, it goes to the
   // first focus stop of the page shown.
   void ShowPage(int index);
@@ -142,10 +150,8 @@ class TFMain : public QWidget, public letter::CoverLetterForm {
   bool passRunning_ = false;
   bool closePending_ = false;
 
-  // The word-processor instance of the run, and whether it writes ".docx"
-  // and PDF.
-  std::unique_ptr<wordauto::TWordApplication> FWordApplication;
-  bool FNewWord = false;
+  // The word-processor instance of the run.
+  letter::WordInstance instance_;
 };
 
 }  // namespace app

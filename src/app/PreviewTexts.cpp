@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -22,15 +24,22 @@ PreviewTexts TextsOf(const letter::LetterPreview& preview) {
   }
   if (preview.words && *preview.words >= 0) parts << Counted(*preview.words, "word", "words");
   QStringList names;
-  for (const QString& file : {preview.wordFile, preview.pdfFile}) {
-    if (!file.isEmpty()) names << QFileInfo(file).fileName();
-  }
+  for (const letter::SavedFile& file : preview.saved) names << QFileInfo(file.path).fileName();
   parts << (names.isEmpty() ? QStringLiteral("Not saved")
                             : QStringLiteral("Saved: ") + names.join(QStringLiteral(", ")));
   PreviewTexts texts;
   texts.line = parts.join(QStringLiteral(" · "));
   texts.spokenLine = parts.join(QStringLiteral(". ")) + u'.';
-  texts.target = preview.pdfFile.isEmpty() ? preview.wordFile : preview.pdfFile;
+  // What the picture shows is the letter drawn: a file that holds it so is
+  // what it opens, else the first one saved.
+  const auto drawn = std::find_if(preview.saved.begin(), preview.saved.end(), [](const letter::SavedFile& file) {
+    return letter::FormatOf(file.format).drawn;
+  });
+  if (drawn != preview.saved.end()) {
+    texts.target = drawn->path;
+  } else if (!preview.saved.empty()) {
+    texts.target = preview.saved.front().path;
+  }
   if (!texts.target.isEmpty()) texts.opens = QStringLiteral("Opens ") + QFileInfo(texts.target).fileName();
   return texts;
 }

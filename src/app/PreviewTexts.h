@@ -16,8 +16,9 @@ struct PreviewTexts {
   QString line;
   // The same parts as sentences, with no signs to be read out.
   QString spokenLine;
-  // The file a click on the picture opens: the PDF, else the Word document;
-  // empty when nothing was saved. And what the picture says of it ("Opens
+  // The file a click on the picture opens: the PDF (a file that holds the
+  // letter as drawn), else the first file saved; empty when nothing was
+  // saved. And what the picture says of it ("Opens
   // Jane Doe cover letter.pdf").
   QString target;
   QString opens;

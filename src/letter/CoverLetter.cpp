@@ -65,7 +65,7 @@ struct PassObjects {
 };
 
 // Writes the letter through the working range, block by block.
-void Compose(CoverLetterForm& form, PassObjects& pass) {
+void Compose(const CoverLetterForm& form, PassObjects& pass) {
   wordauto::Range& range = *pass.range;
 
   // Adds s as a line of its own.
@@ -140,7 +140,7 @@ void Compose(CoverLetterForm& form, PassObjects& pass) {
 // The title and author that both files carry: "Cover letter for" the
 // business, or "Cover letter" when its name is blank, and the sender, left
 // unset when the sender's name is blank.
-void SetTitleAndAuthor(CoverLetterForm& form, PassObjects& pass) {
+void SetTitleAndAuthor(const CoverLetterForm& form, PassObjects& pass) {
   const QString business = Trimmed(form.BusinessName());
   pass.NewProperty(wordauto::wdPropertyTitle)
       .SetValue(business.isEmpty() ? QStringLiteral("Cover letter") : QStringLiteral("Cover letter for ") + business);
@@ -148,62 +148,56 @@ void SetTitleAndAuthor(CoverLetterForm& form, PassObjects& pass) {
   if (!sender.isEmpty()) pass.NewProperty(wordauto::wdPropertyAuthor).SetValue(sender);
 }
 
-// The files a pass wrote; empty where the save was not made.
-struct SavedFiles {
-  QString word, pdf;
-  // The user went back to the form before the PDF was saved.
+// What a pass saved.
+struct SaveOutcome {
+  SavedFiles files;
+  // The user went back to the form before every file was saved.
   bool wentBack = false;
 };
 
-// Offers the letter as a Word document and as a PDF, each through the save
-// dialog, and has the word processor write each file the user names.
-SavedFiles Save(CoverLetterForm& form, wordauto::TWordDocument& document) {
-  letter::SaveDialog& dialog = form.SaveDialog();
-  SavedFiles saved;
+// The extension that the save dialog offers for `format`; NewWord is read
+// as often as this is asked, as the window holds it then.
+QString ExtensionOffered(const WordProcessor& word, const OutputFormat& format) {
+  return format.olderExtension.isEmpty() || word.NewWord() ? format.extension : format.olderExtension;
+}
 
-  if (form.WordChecked()) {
-    const QString extension = form.NewWord() ? QStringLiteral(".docx") : QStringLiteral(".doc");
+// Offers the letter in each output format that the form asks for and the
+// instance writes, each through the save dialog, and has the word processor
+// write each file the user names.
+SaveOutcome Save(const CoverLetterForm& form, PassWindow& window, const WordProcessor& word,
+                 wordauto::TWordDocument& document) {
+  letter::SaveDialog& dialog = window.SaveDialog();
+  SaveOutcome outcome;
+  for (const OutputFormat& format : OutputFormats()) {
+    if (!form.Checked(format)) continue;
+    if (format.needsNewWord && !word.NewWord()) continue;
+    if (format.drawn && !window.MayBeSaved(format)) {
+      outcome.wentBack = true;
+      break;
+    }
+    const QString extension = ExtensionOffered(word, format);
     dialog.SetDefaultExt(extension);
     dialog.SetFileName(SuggestedFileName(form.Name(), extension));
-    dialog.SetFilter(form.NewWord() ? QStringLiteral("Microsoft Word document|.docx")
-                                    : QStringLiteral("Microsoft Word document|.doc"));
-    if (dialog.Execute()) {
-      dialog.SetFileName(WithExtension(dialog.FileName(), dialog.DefaultExt()));
-      // The format is left to the word processor: its Word format.
-      const QString file = dialog.FileName();
-      document.SaveAs(OleVariant(file));
-      saved.word = file;
-    }
+    dialog.SetFilter(format.description + u'|' + ExtensionOffered(word, format));
+    if (!dialog.Execute()) continue;
+    dialog.SetFileName(WithExtension(dialog.FileName(), dialog.DefaultExt()));
+    const QString file = dialog.FileName();
+    document.SaveAs(OleVariant(file), format.saveAsFormat ? OleVariant(*format.saveAsFormat) : EmptyParam);
+    outcome.files.push_back({format.id, file});
   }
-
-  if (form.PdfChecked() && form.NewWord()) {
-    if (!form.PdfMayBeSaved()) {
-      saved.wentBack = true;
-      return saved;
-    }
-    dialog.SetDefaultExt(QStringLiteral(".pdf"));
-    dialog.SetFileName(SuggestedFileName(form.Name(), QStringLiteral(".pdf")));
-    dialog.SetFilter(QStringLiteral("PDF document|.pdf"));
-    if (dialog.Execute()) {
-      dialog.SetFileName(WithExtension(dialog.FileName(), dialog.DefaultExt()));
-      const QString file = dialog.FileName();
-      document.SaveAs(OleVariant(file), OleVariant(wordauto::wdFormatPDF));
-      saved.pdf = file;
-    }
-  }
-  return saved;
+  return outcome;
 }
 
 // Adds the letter's document to the program's instance. When the instance
 // turns out to be gone, a new one is started, as at start-up, and the
 // document added there; nothing of the pass has been shown yet.
-void AddDocument(CoverLetterForm& form, PassObjects& pass) {
+void AddDocument(WordProcessor& word, PassObjects& pass) {
   const OleVariant Template = EmptyParam;
   const OleVariant NewTemplate = EmptyParam;
   const OleVariant DocumentType = EmptyParam;
   const OleVariant Visible = EmptyParam;
   try {
-    pass.documents = form.WordApplication().Documents();
+    pass.documents = word.Application().Documents();
     pass.addedDocument = pass.documents->Add(Template, NewTemplate, DocumentType, Visible);
     return;
   } catch (const wordauto::WordError& error) {
@@ -213,9 +207,9 @@ void AddDocument(CoverLetterForm& form, PassObjects& pass) {
   // can end.
   pass.addedDocument.reset();
   pass.documents.reset();
-  if (!form.StartNewWordInstance())
+  if (!word.Restart())
     throw wordauto::WordError(QStringLiteral("A new word-processor instance could not be started"));
-  pass.documents = form.WordApplication().Documents();
+  pass.documents = word.Application().Documents();
   pass.addedDocument = pass.documents->Add(Template, NewTemplate, DocumentType, Visible);
 }
 
@@ -233,43 +227,43 @@ void CloseUnsaved(PassObjects& pass) {
 
 // The pass's one message, with `cause` on a second line when there is one;
 // a message box that fails is let go.
-void ShowPassFailed(CoverLetterForm& form, const QString& cause) {
+void ShowPassFailed(PassWindow& window, const QString& cause) {
   try {
-    form.Messages().Show(cause.isEmpty() ? kPassFailedMessage : kPassFailedMessage + u'\n' + cause);
+    window.Messages().Show(cause.isEmpty() ? kPassFailedMessage : kPassFailedMessage + u'\n' + cause);
   } catch (...) {
   }
 }
 
 }  // namespace
 
-void CreateCoverLetter(CoverLetterForm& form) {
+void CreateCoverLetter(const CoverLetterForm& form, PassWindow& window, WordProcessor& word) {
   // Released when the pass ends, however it ends.
   PassObjects pass;
   try {
-    AddDocument(form, pass);
+    AddDocument(word, pass);
 
     pass.document = std::make_unique<wordauto::TWordDocument>();
     WithCleanUp(
         [&] {
-          pass.activeDocument = form.WordApplication().ActiveDocument();
+          pass.activeDocument = word.Application().ActiveDocument();
           pass.document->ConnectTo(pass.activeDocument);
           pass.document->Activate();
           pass.range = pass.document->Range(EmptyParam, EmptyParam);
           Compose(form, pass);
           SetTitleAndAuthor(form, pass);
-          const SavedFiles saved = Save(form, *pass.document);
+          SaveOutcome saved = Save(form, window, word, *pass.document);
           if (saved.wentBack) return;
           // The preview fails nothing: what can't be had of it is left out.
-          form.ShowPreview(TakePreview(*pass.document, form.NewWord(), saved.word, saved.pdf));
-          form.ShowDonePage();
+          window.ShowPreview(TakePreview(*pass.document, word.NewWord(), std::move(saved.files)));
+          window.ShowDonePage();
         },
         [&] { CloseUnsaved(pass); });
   } catch (const wordauto::WordError& error) {
     // Every failure of the pass ends here, in one message; its own text is
     // not shown, but for a refused save's cause that the user can mend.
-    ShowPassFailed(form, error.kind() == wordauto::WordError::Kind::SaveRefused ? error.Text() : QString());
+    ShowPassFailed(window, error.kind() == wordauto::WordError::Kind::SaveRefused ? error.Text() : QString());
   } catch (...) {
-    ShowPassFailed(form, QString());
+    ShowPassFailed(window, QString());
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // One letter pass: compose the cover letter in a new document of the
-// program's word-processor instance, offer it for saving as a Word document
-// and as a PDF, show the confirmation page with the letter's preview, close
+// program's word-processor instance, offer it for saving in each output
+// format (a Word document, a PDF), show the confirmation page with the letter's preview, close
 // the document unsaved.
 // An instance found gone at the start of the pass (it ended, was killed or
 // was given up as hung) is replaced by a new one first. Every failure of the
@@ -9,6 +9,8 @@
 
 #include "letter/LetterPreview.h"
 #include "letter/MessageBox.h"
+#include "letter/OutputFormats.h"
+#include "letter/WordInstance.h"
 #include "wordauto/WordWrappers.h"
 
 #include <QDate>
@@ -34,8 +36,8 @@ class SaveDialog {
   virtual bool Execute() = 0;
 };
 
-// What a pass reads from and does to the main window. Each value is read at
-// the step that uses it, as the control holds it now.
+// What a pass reads of the letter from the main window's form. Each value
+// is read at the step that uses it, as the control holds it now.
 class CoverLetterForm {
  public:
   virtual ~CoverLetterForm() = default;
@@ -50,14 +52,14 @@ class CoverLetterForm {
   // The letter text: its lines joined by CR LF, with a line end after the last
   // line only where the user typed one.
   virtual QString MemoText() const = 0;
-  virtual bool WordChecked() const = 0;
-  virtual bool PdfChecked() const = 0;
-  virtual bool NewWord() const = 0;
-  virtual wordauto::TWordApplication& WordApplication() = 0;
-  // Replaces the word-processor instance, which is gone, with a new one
-  // started as at start-up; NewWord follows the new instance's version.
-  // False when it can't be started (WordApplication then holds no instance).
-  virtual bool StartNewWordInstance() = 0;
+  // Whether the format's check box is on.
+  virtual bool Checked(const OutputFormat& format) const = 0;
+};
+
+// What a pass has the main window do for it.
+class PassWindow {
+ public:
+  virtual ~PassWindow() = default;
   virtual letter::SaveDialog& SaveDialog() = 0;
   virtual MessageBox& Messages() = 0;
   // Makes the confirmation page the active page.
@@ -67,13 +69,16 @@ class CoverLetterForm {
   // made the active page.
   virtual void ShowPreview(const LetterPreview& preview) = 0;
 
-  // Whether the PDF may be saved, asked before its dialog: the window asks
-  // the user when the letter holds characters that no installed font has
-  // (the PDF would show them as nothing or as boxes); false when the user
-  // goes back to the form instead.
-  virtual bool PdfMayBeSaved() { return true; }
+  // Whether a file that holds the letter as drawn (a PDF) may be saved in
+  // `format`, asked before its dialog: the window asks the user when the
+  // letter holds characters that no installed font has (the file would show
+  // them as nothing or as boxes); false when the user goes back to the form
+  // instead.
+  virtual bool MayBeSaved(const OutputFormat& /*format*/) { return true; }
 };
 
-void CreateCoverLetter(CoverLetterForm& form);
+// One pass: the letter as `form` holds it, composed in `word`'s instance,
+// saved and shown through `window`.
+void CreateCoverLetter(const CoverLetterForm& form, PassWindow& window, WordProcessor& word);
 
 }  // namespace letter

@@ -67,12 +67,17 @@ RenderedPdf RenderOwnPdf(wordauto::TWordDocument& document) {
 
 }  // namespace
 
-LetterPreview TakePreview(wordauto::TWordDocument& document, bool pdfExport, const QString& wordFile,
-                          const QString& pdfFile) {
+QString FileIn(const SavedFiles& saved, Output format) {
+  for (const SavedFile& file : saved)
+    if (file.format == format) return file.path;
+  return {};
+}
+
+LetterPreview TakePreview(wordauto::TWordDocument& document, bool pdfExport, SavedFiles saved) {
   LetterPreview preview;
-  preview.wordFile = wordFile;
-  preview.pdfFile = pdfFile;
+  preview.saved = std::move(saved);
   if (pdfExport) {
+    const QString pdfFile = FileIn(preview.saved, Output::Pdf);
     RenderedPdf rendered = pdfFile.isEmpty() ? RenderedPdf{} : RenderFirstPage(pdfFile);
     if (rendered.firstPage.isNull()) rendered = RenderOwnPdf(document);
     preview.firstPage = std::move(rendered.firstPage);

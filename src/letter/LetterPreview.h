@@ -4,40 +4,50 @@
 // it was saved to. Taken after the saves from the letter's open document;
 // taking it changes nothing of the document or of the files saved.
 
+#include "letter/OutputFormats.h"
 #include "wordauto/WordWrappers.h"
 
 #include <QImage>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace letter {
 
 // The picture's width at 96 dpi, in the window's pixels.
 inline constexpr int kPreviewWidth = 230;
 
+// One file a pass wrote, as a full path.
+struct SavedFile {
+  Output format;
+  QString path;
+  bool operator==(const SavedFile&) const = default;
+};
+using SavedFiles = std::vector<SavedFile>;
+
+// The file saved in `format`; empty when that save was not made.
+QString FileIn(const SavedFiles& saved, Output format);
+
 struct LetterPreview {
   // Unknown when the word processor could not tell.
   std::optional<int> pages;
   std::optional<int> words;
-  // The files written, as full paths; empty where that save was not made.
-  QString wordFile;
-  QString pdfFile;
+  // The files written, in the order they were saved.
+  SavedFiles saved;
   // The first page, kPreviewWidth wide (in device pixels as many more as the
   // screen has, its device pixel ratio set) and as high as the page's shape
   // makes it; null when there is none.
   QImage firstPage;
 };
 
-// The preview of `document`, saved to `wordFile` and `pdfFile` (empty where
-// that save was not made): its words counted by the word processor; with
-// `pdfExport`, the picture and the page count from the PDF saved, or, when
-// there is none or it can't be read, from a PDF that the word processor
-// writes into a private temporary folder (mode 0700, removed at once);
-// without a picture, the page count from the word processor. Whatever fails
-// is left out: nothing is thrown and nothing shown.
-LetterPreview TakePreview(wordauto::TWordDocument& document, bool pdfExport, const QString& wordFile = {},
-                          const QString& pdfFile = {});
+// The preview of `document`, saved to `saved`: its words counted by the
+// word processor; with `pdfExport`, the picture and the page count from the
+// PDF saved, or, when there is none or it can't be read, from a PDF that the
+// word processor writes into a private temporary folder (mode 0700, removed
+// at once); without a picture, the page count from the word processor.
+// Whatever fails is left out: nothing is thrown and nothing shown.
+LetterPreview TakePreview(wordauto::TWordDocument& document, bool pdfExport, SavedFiles saved = {});
 
 // The first page of a PDF file and its page count, as QtPdf renders and
 // counts it; no picture and no count when the file can't be read as a PDF.

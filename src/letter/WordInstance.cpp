@@ -39,17 +39,23 @@ bool VersionGate(const QString& firstReading, const QString& secondReading) {
   return ReadInteger(rest.left(2)) >= 64;
 }
 
-bool TryStartWordInstance(std::unique_ptr<wordauto::TWordApplication>& WordApplication,
-                          bool& NewWord, wordauto::ServerFactory server,
-                          std::optional<wordauto::WordError>* failure) {
+QString StartFailedMessage(const std::optional<wordauto::WordError>& failure) {
+  if (failure && failure->kind() == wordauto::WordError::Kind::NoTemporaryFolder)
+    return kWordMissingMessage + u'\n' + failure->Text();
+  return kWordMissingMessage;
+}
+
+WordInstance::WordInstance(wordauto::ServerFactory server) : server_(std::move(server)) {}
+
+bool WordInstance::Start(std::optional<wordauto::WordError>* failure) {
   try {
-    WordApplication = std::make_unique<wordauto::TWordApplication>(std::move(server));
-    WordApplication->ConnectKind = wordauto::ckNewInstance;
-    WordApplication->Connect();
-    WordApplication->SetVisible(false);
-    const QString first = WordApplication->Version();
-    const QString second = WordApplication->Version();
-    NewWord = VersionGate(first, second);
+    application_ = std::make_unique<wordauto::TWordApplication>(server_);
+    application_->ConnectKind = wordauto::ckNewInstance;
+    application_->Connect();
+    application_->SetVisible(false);
+    const QString first = application_->Version();
+    const QString second = application_->Version();
+    newWord_ = VersionGate(first, second);
     return true;
   } catch (const wordauto::WordError& error) {
     if (failure) *failure = error;
@@ -57,21 +63,13 @@ bool TryStartWordInstance(std::unique_ptr<wordauto::TWordApplication>& WordAppli
   }
   // An instance that was launched before a later step failed is ended now,
   // with its private profile, rather than left running hidden.
-  WordApplication.reset();
+  application_.reset();
   return false;
 }
 
-QString StartFailedMessage(const std::optional<wordauto::WordError>& failure) {
-  if (failure && failure->kind() == wordauto::WordError::Kind::NoTemporaryFolder)
-    return kWordMissingMessage + u'\n' + failure->Text();
-  return kWordMissingMessage;
-}
-
-void StartWordInstance(std::unique_ptr<wordauto::TWordApplication>& WordApplication,
-                       bool& NewWord, MessageBox& messages, wordauto::ServerFactory server,
-                       const std::function<void()>& endProcess) {
+void WordInstance::StartOrEndProcess(MessageBox& messages, const std::function<void()>& endProcess) {
   std::optional<wordauto::WordError> failure;
-  if (TryStartWordInstance(WordApplication, NewWord, std::move(server), &failure)) return;
+  if (Start(&failure)) return;
   messages.Show(StartFailedMessage(failure));
   if (endProcess) {
     endProcess();
@@ -81,14 +79,26 @@ void StartWordInstance(std::unique_ptr<wordauto::TWordApplication>& WordApplicat
   }
 }
 
-void EndWordInstance(std::unique_ptr<wordauto::TWordApplication>& WordApplication) {
-  if (!WordApplication) return;
+void WordInstance::End() {
+  if (!application_) return;
   try {
-    WordApplication->Quit(wordauto::wdDoNotSaveChanges, wordauto::EmptyParam, wordauto::EmptyParam);
-    WordApplication.reset();
+    application_->Quit(wordauto::wdDoNotSaveChanges, wordauto::EmptyParam, wordauto::EmptyParam);
+    application_.reset();
   } catch (...) {
     // Word may already be gone: nothing to tell the user at the end.
   }
+}
+
+wordauto::TWordApplication& WordInstance::Application() {
+  if (!application_) application_ = std::make_unique<wordauto::TWordApplication>(server_);
+  return *application_;
+}
+
+bool WordInstance::Restart() {
+  application_.reset();
+  if (!Start()) return false;
+  if (restarted) restarted();
+  return true;
 }
 
 }  // namespace letter

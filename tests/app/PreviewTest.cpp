@@ -29,7 +29,10 @@ QImage Page(int height = 298) {
 
 letter::LetterPreview Preview(std::optional<int> pages, std::optional<int> words, QString word, QString pdf,
                               QImage picture = Page()) {
-  return {pages, words, std::move(word), std::move(pdf), std::move(picture)};
+  letter::SavedFiles saved;
+  if (!word.isEmpty()) saved.push_back({letter::Output::Word, std::move(word)});
+  if (!pdf.isEmpty()) saved.push_back({letter::Output::Pdf, std::move(pdf)});
+  return {pages, words, std::move(saved), std::move(picture)};
 }
 
 QAccessibleInterface* Accessible(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); }

@@ -137,6 +137,19 @@ TEST(MainWindow, CreateButtonIsEnabledWhileEitherOutputIsChecked) {
   }
 }
 
+TEST(MainWindow, EveryOutputFormatIsAskedForByACheckBoxOfItsOwnOnTheForm) {
+  Window w;
+  QStringList boxes;
+  for (const letter::OutputFormat& format : letter::OutputFormats()) {
+    SCOPED_TRACE(format.name.toStdString());
+    auto* box = w.window->findChild<QCheckBox*>(format.checkBox);
+    ASSERT_NE(box, nullptr) << format.checkBox.toStdString();
+    EXPECT_TRUE(w.Get("tsCoverLetter")->isAncestorOf(box));
+    EXPECT_FALSE(boxes.contains(format.checkBox)) << "each format has its own box";
+    boxes << format.checkBox;
+  }
+}
+
 TEST(MainWindow, SpaceBarOnACheckBoxAppliesTheRuleToo) {
   Window w;
   w.Get("chWord")->setFocus(Qt::TabFocusReason);

@@ -24,7 +24,7 @@
 
 namespace {
 
-using lettertest::ScriptedForm;
+using lettertest::ScriptedPass;
 
 using Paragraph = testsupport::DocxParagraph;
 using testsupport::PdfLines;
@@ -79,37 +79,35 @@ class LetterInTheEngine : public ::testing::Test {
   void SetUp() override {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ASSERT_TRUE(folder.isValid());
-    letter::StartWordInstance(word, newWord, startMessages, wordauto::InstalledServer(),
-                              [] {});
-    ASSERT_TRUE(word) << "the word processor did not start";
-    ASSERT_TRUE(newWord) << "the engine writes .docx and PDF";
-    form = std::make_unique<ScriptedForm>(*word, &log);
+    instance.StartOrEndProcess(startMessages, [] {});
+    ASSERT_TRUE(instance.Held()) << "the word processor did not start";
+    ASSERT_TRUE(instance.NewWord()) << "the engine writes .docx and PDF";
+    pass = std::make_unique<ScriptedPass>(instance.Application(), &log);
   }
   void TearDown() override {
-    form.reset();
-    letter::EndWordInstance(word);
-    EXPECT_FALSE(word) << "the engine was told to quit";
+    pass.reset();
+    instance.End();
+    EXPECT_FALSE(instance.Held()) << "the engine was told to quit";
   }
 
   // Runs one pass; the document it made is closed afterwards.
   void CreateLetter() {
-    letter::CreateCoverLetter(*form);
-    EXPECT_TRUE(form->messages.shown.empty()) << "the pass failed";
-    EXPECT_TRUE(form->donePageShown);
-    EXPECT_TRUE(form->dialog.answers.empty());
-    EXPECT_THROW(word->ActiveDocument(), wordauto::WordError) << "the letter's document is closed";
+    pass->CreateLetter();
+    EXPECT_TRUE(pass->window.messages.shown.empty()) << "the pass failed";
+    EXPECT_TRUE(pass->window.donePageShown);
+    EXPECT_TRUE(pass->window.dialog.answers.empty());
+    EXPECT_THROW(instance.Application().ActiveDocument(), wordauto::WordError) << "the letter's document is closed";
   }
 
   QTemporaryDir folder;
-  std::unique_ptr<wordauto::TWordApplication> word;
-  bool newWord = false;
+  letter::WordInstance instance;
   testsupport::RecordedMessages startMessages;
   std::vector<QString> log;
-  std::unique_ptr<ScriptedForm> form;
+  std::unique_ptr<ScriptedPass> pass;
 };
 
 TEST_F(LetterInTheEngine, AFullLetterSavedAsAWordDocumentAndAsAPdf) {
-  form->fields = {.name = QStringLiteral("Jane Doe"),
+  pass->form.fields = {.name = QStringLiteral("Jane Doe"),
                   .address = QStringLiteral("12 High Street, Springfield"),
                   .telephone = QStringLiteral("555-0100"),
                   .employerName = QStringLiteral("John Smith"),
@@ -121,7 +119,7 @@ TEST_F(LetterInTheEngine, AFullLetterSavedAsAWordDocumentAndAsAPdf) {
                                          "engineer.\r\nI enclose my resume.")};
   // The user accepts the suggested name for the Word document and types a
   // name with another extension for the PDF.
-  form->dialog.answers = {folder.filePath(QStringLiteral("Jane Doe cover letter")),
+  pass->window.dialog.answers = {folder.filePath(QStringLiteral("Jane Doe cover letter")),
                           folder.filePath(QStringLiteral("letter.txt"))};
   CreateLetter();
 
@@ -193,10 +191,10 @@ TEST_F(LetterInTheEngine, BothFilesAreTitledForTheBusinessAuthoredByTheSenderInT
     SCOPED_TRACE(c.what);
     QTemporaryDir out;
     QLocale::setDefault(c.locale);
-    form->fields = {.name = c.name, .businessName = c.businessName, .memo = QStringLiteral("Hello.")};
-    form->dialog.answers = {out.filePath(QStringLiteral("letter")), out.filePath(QStringLiteral("letter"))};
-    form->messages.shown.clear();
-    form->donePageShown = false;
+    pass->form.fields = {.name = c.name, .businessName = c.businessName, .memo = QStringLiteral("Hello.")};
+    pass->window.dialog.answers = {out.filePath(QStringLiteral("letter")), out.filePath(QStringLiteral("letter"))};
+    pass->window.messages.shown.clear();
+    pass->window.donePageShown = false;
     CreateLetter();
     const QString docx = out.filePath(QStringLiteral("letter.docx"));
     const QString pdf = out.filePath(QStringLiteral("letter.pdf"));
@@ -213,19 +211,19 @@ TEST_F(LetterInTheEngine, TwoLettersInARowWithDottedNamesAndAwkwardFileNames) {
   ASSERT_TRUE(QDir().mkpath(subfolder));
   const auto in = [&subfolder](const QString& name) { return QDir(subfolder).filePath(name); };
 
-  form->fields = {.name = QStringLiteral("J. R. Smith"),
+  pass->form.fields = {.name = QStringLiteral("J. R. Smith"),
                   .employerName = QStringLiteral("Mrs. A. Jones"),
                   .memo = QStringLiteral("First letter.")};
-  form->dialog.answers = {in(QStringLiteral("J. R. Smith cover letter")),
+  pass->window.dialog.answers = {in(QStringLiteral("J. R. Smith cover letter")),
                           in(QStringLiteral("J. R. Smith cover letter"))};
   CreateLetter();
 
-  form->fields = {.name = QStringLiteral("Dr. Zoë Müller"),
+  pass->form.fields = {.name = QStringLiteral("Dr. Zoë Müller"),
                   .telephone = QStringLiteral("+49 30 1234 #5"),
                   .memo = QStringLiteral("Second letter, 100% sure.")};
-  form->dialog.answers = {in(QStringLiteral("Zoë #2 100%.odt")), in(QStringLiteral("Zoë #2 100%"))};
-  form->messages.shown.clear();
-  form->donePageShown = false;
+  pass->window.dialog.answers = {in(QStringLiteral("Zoë #2 100%.odt")), in(QStringLiteral("Zoë #2 100%"))};
+  pass->window.messages.shown.clear();
+  pass->window.donePageShown = false;
   CreateLetter();
 
   EXPECT_EQ(QDir(subfolder).entryList(QDir::Files, QDir::Name),
@@ -250,27 +248,27 @@ TEST_F(LetterInTheEngine, TwoLettersInARowWithDottedNamesAndAwkwardFileNames) {
 }
 
 TEST_F(LetterInTheEngine, AFailedSaveKeepsTheWrittenFileClosesTheLetterAndTheNextPassWorks) {
-  form->fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello.")};
+  pass->form.fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello.")};
   // The PDF goes "into" a plain file, where no file can be written. (A
   // missing folder wouldn't do: the engine makes the folders it needs.)
   QFile blocker(folder.filePath(QStringLiteral("blocker")));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  form->dialog.answers = {folder.filePath(QStringLiteral("letter")),
+  pass->window.dialog.answers = {folder.filePath(QStringLiteral("letter")),
                           folder.filePath(QStringLiteral("blocker/letter"))};
-  letter::CreateCoverLetter(*form);
-  EXPECT_EQ(form->messages.shown,
+  pass->CreateLetter();
+  EXPECT_EQ(pass->window.messages.shown,
             std::vector<QString>{letter::kPassFailedMessage + u'\n' +
                                  QDir::toNativeSeparators(blocker.fileName()) + QStringLiteral(" is a file, not a folder.")});
-  EXPECT_FALSE(form->donePageShown) << "the form page stays";
+  EXPECT_FALSE(pass->window.donePageShown) << "the form page stays";
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), (QStringList{"blocker", "letter.docx"}));
   EXPECT_EQ(NonBlankTexts(ReadDocx(folder.filePath(QStringLiteral("letter.docx")))).first(),
             QStringLiteral("Jane Doe"));
-  EXPECT_THROW(word->ActiveDocument(), wordauto::WordError) << "the failed letter is closed";
+  EXPECT_THROW(instance.Application().ActiveDocument(), wordauto::WordError) << "the failed letter is closed";
 
-  form->messages.shown.clear();
-  form->fields.pdf = false;
-  form->dialog.answers = {folder.filePath(QStringLiteral("again"))};
+  pass->window.messages.shown.clear();
+  pass->form.fields.pdf = false;
+  pass->window.dialog.answers = {folder.filePath(QStringLiteral("again"))};
   CreateLetter();
   EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("again.docx"))));
 }
@@ -317,14 +315,14 @@ TEST_F(LetterInTheEngine, ThePreviewShowsTheFirstPageAndCountsPagesAndWords) {
         body << QStringLiteral("Line %1 of the letter, which says why I want the post.").arg(i);
       }
     }
-    form->fields = {.name = QStringLiteral("Jane Doe"), .memo = body.join(QStringLiteral("\r\n"))};
+    pass->form.fields = {.name = QStringLiteral("Jane Doe"), .memo = body.join(QStringLiteral("\r\n"))};
     const QString pdf = folder.filePath(QStringLiteral("%1.pdf").arg(c.pages));
-    form->dialog.answers = {folder.filePath(QStringLiteral("%1.docx").arg(c.pages)), pdf};
-    form->preview.reset();
+    pass->window.dialog.answers = {folder.filePath(QStringLiteral("%1.docx").arg(c.pages)), pdf};
+    pass->window.preview.reset();
     CreateLetter();
 
-    ASSERT_TRUE(form->preview);
-    const letter::LetterPreview& preview = *form->preview;
+    ASSERT_TRUE(pass->window.preview);
+    const letter::LetterPreview& preview = *pass->window.preview;
     if (c.pages) {
       EXPECT_EQ(PdfPages(pdf), c.pages);
     } else {
@@ -350,7 +348,7 @@ TEST_F(LetterInTheEngine, ThePreviewShowsTheFirstPageAndCountsPagesAndWords) {
                 100 * inked);
     EXPECT_GT(inked, 0.005);
     EXPECT_LT(inked, 0.5);
-    EXPECT_EQ(preview.pdfFile, pdf);
+    EXPECT_EQ(letter::FileIn(preview.saved, letter::Output::Pdf), pdf);
     EXPECT_EQ(temporary.Entries(), QStringList{}) << "the preview's folder is gone";
   }
 }
@@ -360,14 +358,14 @@ TEST_F(LetterInTheEngine, ThePreviewShowsTheFirstPageAndCountsPagesAndWords) {
 // sides of the page (the sender at the right, also with a right-to-left
 // name; the rest at the left).
 TEST_F(LetterInTheEngine, EachParagraphRunsInTheDirectionOfItsText) {
-  form->fields = {.name = QStringLiteral("سارة أحمد"),
+  pass->form.fields = {.name = QStringLiteral("سارة أحمد"),
                   .address = QStringLiteral("12 High Street"),
                   .employerName = QStringLiteral("שרה כהן"),
                   .businessName = QStringLiteral("Acme Ltd"),
                   .memo = QStringLiteral("Dear Ms Cohen,\r\nأود التقدم للوظيفة.\r\n(123) שלום.\r\n42 is the answer.")};
   const QString docx = folder.filePath(QStringLiteral("letter.docx"));
   const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
-  form->dialog.answers = {docx, pdf};
+  pass->window.dialog.answers = {docx, pdf};
   CreateLetter();
   QStringList directions;
   for (const Paragraph& p : ReadDocx(docx)) {
@@ -413,17 +411,17 @@ TEST_F(LetterInTheEngine, NoPageOfTheLetterIsEmpty) {
     SCOPED_TRACE(lines);
     QStringList body;
     for (int i = 1; i <= lines; ++i) body << QStringLiteral("Line %1 of the letter.").arg(i);
-    form->fields = {.name = QStringLiteral("Jane Doe"), .memo = body.join(QStringLiteral("\r\n"))};
+    pass->form.fields = {.name = QStringLiteral("Jane Doe"), .memo = body.join(QStringLiteral("\r\n"))};
     const QString docx = folder.filePath(QStringLiteral("%1.docx").arg(lines));
     const QString pdf = folder.filePath(QStringLiteral("%1.pdf").arg(lines));
-    form->dialog.answers = {docx, pdf};
-    form->preview.reset();
+    pass->window.dialog.answers = {docx, pdf};
+    pass->window.preview.reset();
     CreateLetter();
-    ASSERT_TRUE(form->preview);
+    ASSERT_TRUE(pass->window.preview);
     EXPECT_EQ(ReadDocx(docx).back().text, QStringLiteral("Enclosure Resume.")) << "the Word document's last paragraph";
     const QStringList pages = testsupport::PdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
     const int count = PdfPages(pdf);
-    EXPECT_EQ(form->preview->pages, count);
+    EXPECT_EQ(pass->window.preview->pages, count);
     if (count == 1) continue;
     spilled = true;
     ASSERT_EQ(count, 2);
@@ -437,14 +435,14 @@ TEST_F(LetterInTheEngine, NoPageOfTheLetterIsEmpty) {
 
 TEST_F(LetterInTheEngine, BothDialogsCancelledLeaveNoFileAnywhere) {
   const testsupport::TempPath temporary;
-  form->fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello.")};
-  form->dialog.answers = {std::nullopt, std::nullopt};
+  pass->form.fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello.")};
+  pass->window.dialog.answers = {std::nullopt, std::nullopt};
   CreateLetter();
-  ASSERT_TRUE(form->preview);
-  EXPECT_FALSE(form->preview->firstPage.isNull()) << "the letter is shown all the same";
-  EXPECT_EQ(form->preview->pages, 1);
-  EXPECT_TRUE(form->preview->wordFile.isEmpty());
-  EXPECT_TRUE(form->preview->pdfFile.isEmpty());
+  ASSERT_TRUE(pass->window.preview);
+  EXPECT_FALSE(pass->window.preview->firstPage.isNull()) << "the letter is shown all the same";
+  EXPECT_EQ(pass->window.preview->pages, 1);
+  EXPECT_TRUE(letter::FileIn(pass->window.preview->saved, letter::Output::Word).isEmpty());
+  EXPECT_TRUE(letter::FileIn(pass->window.preview->saved, letter::Output::Pdf).isEmpty());
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
   EXPECT_EQ(temporary.Entries(), QStringList{});
 }
@@ -468,16 +466,16 @@ TEST_F(LetterInTheEngine, AFailingPreviewLeavesTheConfirmationAndTheFilesAsTheyW
     // folder now.)
     const QDir files(folder.filePath(c.pdf ? QStringLiteral("both") : QStringLiteral("word")));
     ASSERT_TRUE(files.mkpath(QStringLiteral(".")));
-    form->fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello.")};
+    pass->form.fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello.")};
     const QString docx = files.filePath(QStringLiteral("letter.docx"));
     const QString pdf = files.filePath(QStringLiteral("letter.pdf"));
-    form->dialog.answers = {docx, c.pdf ? std::optional(pdf) : std::nullopt};
-    form->preview.reset();
+    pass->window.dialog.answers = {docx, c.pdf ? std::optional(pdf) : std::nullopt};
+    pass->window.preview.reset();
     CreateLetter();  // no message, the confirmation page shown
-    ASSERT_TRUE(form->preview);
-    EXPECT_EQ(form->preview->firstPage.isNull(), !c.picture);
-    EXPECT_EQ(form->preview->pages, 1) << "without a picture, counted by the word processor";
-    EXPECT_EQ(form->preview->words, texts.join(u' ').split(u' ').size());
+    ASSERT_TRUE(pass->window.preview);
+    EXPECT_EQ(pass->window.preview->firstPage.isNull(), !c.picture);
+    EXPECT_EQ(pass->window.preview->pages, 1) << "without a picture, counted by the word processor";
+    EXPECT_EQ(pass->window.preview->words, texts.join(u' ').split(u' ').size());
     EXPECT_EQ(files.entryList(QDir::Files, QDir::Name),
               (c.pdf ? QStringList{"letter.docx", "letter.pdf"} : QStringList{"letter.docx"}));
     EXPECT_EQ(NonBlankTexts(ReadDocx(docx)), texts);

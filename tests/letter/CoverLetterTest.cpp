@@ -17,14 +17,13 @@
 namespace {
 
 using lettertest::Fields;
-using lettertest::ScriptedForm;
 using testsupport::WordRecord;
 
 // A word processor that records, the program's instance of it, and a window
 // whose fields the test fills in; the window's reads and the word
 // processor's calls go into one log.
-struct Pass {
-  Pass() {
+struct RecordingInstance {
+  RecordingInstance() {
     word.ConnectKind = wordauto::ckNewInstance;
     word.Connect();
     record->log.clear();
@@ -32,7 +31,10 @@ struct Pass {
 
   std::shared_ptr<WordRecord> record = std::make_shared<WordRecord>();
   wordauto::TWordApplication word{testsupport::RecordingServer(record)};
-  ScriptedForm form{word, &record->log};
+};
+
+struct Pass : RecordingInstance, lettertest::ScriptedPass {
+  Pass() : ScriptedPass(word, &record->log) {}
 };
 
 // The log, with the private folder of the preview's PDF written <preview>.
@@ -64,9 +66,9 @@ TEST_F(LetterPass, ComposesAFullLetterAndSavesItInBothFormats) {
                       .businessAddress = QStringLiteral("1 Acme Way"),
                       .businessTelephone = QStringLiteral("555-0199"),
                       .memo = QStringLiteral("Dear Mr Smith,\r\nI apply.")};
-  pass.form.dialog.answers = {QStringLiteral("/letters/Jane Doe cover letter"),
+  pass.window.dialog.answers = {QStringLiteral("/letters/Jane Doe cover letter"),
                               QStringLiteral("/letters/jane.txt")};
-  letter::CreateCoverLetter(pass.form);
+  pass.CreateLetter();
 
   const std::vector<QString> expected{
       R"(Application.Documents -> Documents#1)",
@@ -197,7 +199,7 @@ TEST_F(LetterPass, ComposesAFullLetterAndSavesItInBothFormats) {
   };
   EXPECT_EQ(Log(*pass.record), expected);
   if (Log(*pass.record) != expected) PrintLog(Log(*pass.record));
-  EXPECT_TRUE(pass.form.messages.shown.empty());
+  EXPECT_TRUE(pass.window.messages.shown.empty());
   EXPECT_EQ(pass.record->Alive(), QStringList{"Application"}) << "the pass releases all it held";
 }
 
@@ -214,8 +216,8 @@ TEST_F(LetterPass, LeavesOutEveryBlankFieldAndKeepsTheDateLineAndTheClosing) {
                       .businessTelephone = QString(),
                       .date = QDate(2027, 12, 1),
                       .memo = QStringLiteral("  \r\n  \r\n")};
-  pass.form.dialog.answers = {std::nullopt, std::nullopt};
-  letter::CreateCoverLetter(pass.form);
+  pass.window.dialog.answers = {std::nullopt, std::nullopt};
+  pass.CreateLetter();
 
   const std::vector<QString> expected{
       R"(Application.Documents -> Documents#1)",
@@ -304,7 +306,7 @@ TEST_F(LetterPass, LeavesOutEveryBlankFieldAndKeepsTheDateLineAndTheClosing) {
   };
   EXPECT_EQ(Log(*pass.record), expected);
   if (Log(*pass.record) != expected) PrintLog(Log(*pass.record));
-  EXPECT_TRUE(pass.form.messages.shown.empty());
+  EXPECT_TRUE(pass.window.messages.shown.empty());
   EXPECT_EQ(pass.record->Alive(), QStringList{"Application"});
 }
 
@@ -318,7 +320,7 @@ TEST_F(LetterPass, TheDateLineIsTheUsersShortDateWithAFourDigitYear) {
     QLocale::setDefault(locale);
     Pass pass;
     pass.form.fields = {.date = QDate(2026, 3, 4), .word = false, .pdf = false};
-    letter::CreateCoverLetter(pass.form);
+    pass.CreateLetter();
     EXPECT_EQ(pass.record->Lines(QStringLiteral("Range#1.Text = ")).front(),
               QStringLiteral("Range#1.Text = ") + testsupport::Quoted(dateLine))
         << locale.name().toStdString();
@@ -330,7 +332,7 @@ TEST_F(LetterPass, TheClosingIsDoubleSpacedForTheSizeTheRangeReports) {
   pass.record->reportedFontSize = 10.5f;
   pass.form.fields.word = false;
   pass.form.fields.pdf = false;
-  letter::CreateCoverLetter(pass.form);
+  pass.CreateLetter();
   EXPECT_EQ(pass.record->Lines(QStringLiteral("ParagraphFormat#5.")),
             std::vector<QString>{R"(ParagraphFormat#5.LineSpacing = 21f)"});
 }
@@ -357,8 +359,8 @@ TEST_F(LetterPass, TheTitleNamesTheBusinessAndTheAuthorIsTheSenderBothSetBeforeT
     SCOPED_TRACE(c.what);
     Pass pass;
     pass.form.fields = {.name = c.name, .businessName = c.businessName};
-    pass.form.dialog.answers = {QStringLiteral("/letters/letter"), QStringLiteral("/letters/letter")};
-    letter::CreateCoverLetter(pass.form);
+    pass.window.dialog.answers = {QStringLiteral("/letters/letter"), QStringLiteral("/letters/letter")};
+    pass.CreateLetter();
 
     const auto& properties = pass.record->Document(1).properties;
     EXPECT_EQ(properties.at(wordauto::wdPropertyTitle), c.title);
@@ -460,15 +462,15 @@ TEST_F(LetterPass, SaveFlowAndFailures) {
     pass.form.fields = {.name = QStringLiteral("Jane Doe"),
                         .memo = QStringLiteral("Hello."),
                         .word = c.word,
-                        .pdf = c.pdf,
-                        .newWord = c.newWord};
+                        .pdf = c.pdf};
+    pass.instance.newWord = c.newWord;
     for (const auto& answer : c.answers)
-      pass.form.dialog.answers.push_back(answer ? std::optional(dir.filePath(*answer)) : std::nullopt);
+      pass.window.dialog.answers.push_back(answer ? std::optional(dir.filePath(*answer)) : std::nullopt);
     if (c.failAt) pass.record->FailAt(QString::fromLatin1(c.failAt), c.occurrence);
 
-    letter::CreateCoverLetter(pass.form);
+    pass.CreateLetter();
 
-    std::vector<QString> offered(pass.form.dialog.offered);
+    std::vector<QString> offered(pass.window.dialog.offered);
     EXPECT_EQ(offered, c.offered);
     std::vector<QString> saves;
     for (QString line : c.saves) saves.push_back(line.replace(QStringLiteral("<dir>"), dir.path()));
@@ -483,10 +485,10 @@ TEST_F(LetterPass, SaveFlowAndFailures) {
     EXPECT_EQ(previewSaves.size(), c.donePage && c.newWord ? 1u : 0u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), c.files);
     EXPECT_EQ(pass.record->Lines(QStringLiteral("Document#1.Close")), c.closes);
-    EXPECT_EQ(pass.form.donePageShown, c.donePage);
-    EXPECT_EQ(pass.form.messages.shown,
+    EXPECT_EQ(pass.window.donePageShown, c.donePage);
+    EXPECT_EQ(pass.window.messages.shown,
               c.message ? std::vector<QString>{letter::kPassFailedMessage} : std::vector<QString>{});
-    EXPECT_TRUE(pass.form.dialog.answers.empty()) << "a scripted dialog was not opened";
+    EXPECT_TRUE(pass.window.dialog.answers.empty()) << "a scripted dialog was not opened";
     if (pass.record->DocumentCount() > 0) {
       EXPECT_EQ(pass.record->Document(1).open, c.closes.empty() ? false : c.closes.front().endsWith(QLatin1String(" fails")));
     }
@@ -514,15 +516,15 @@ TEST_F(LetterPass, AfterAFailedPassTheNextOneStartsAgainWithANewDocument) {
   Pass pass;
   pass.form.fields = {.name = QStringLiteral("Jane Doe"), .word = true, .pdf = false};
   pass.record->FailAt(QStringLiteral("Range#1.Font"));
-  letter::CreateCoverLetter(pass.form);
-  ASSERT_EQ(pass.form.messages.shown.size(), 1u);
-  EXPECT_FALSE(pass.form.donePageShown);
+  pass.CreateLetter();
+  ASSERT_EQ(pass.window.messages.shown.size(), 1u);
+  EXPECT_FALSE(pass.window.donePageShown);
 
   pass.record->log.clear();
-  pass.form.dialog.answers = {QStringLiteral("/letters/again")};
-  letter::CreateCoverLetter(pass.form);
-  EXPECT_EQ(pass.form.messages.shown.size(), 1u) << "the second pass succeeds";
-  EXPECT_TRUE(pass.form.donePageShown);
+  pass.window.dialog.answers = {QStringLiteral("/letters/again")};
+  pass.CreateLetter();
+  EXPECT_EQ(pass.window.messages.shown.size(), 1u) << "the second pass succeeds";
+  EXPECT_TRUE(pass.window.donePageShown);
   const std::vector<QString> firstCalls(pass.record->log.begin(), pass.record->log.begin() + 5);
   EXPECT_EQ(firstCalls, (std::vector<QString>{
                             R"(Application.Documents -> Documents#2)",
@@ -574,7 +576,7 @@ TEST_F(LetterPass, AnInstanceFoundGoneAtTheStartIsReplacedByANewOne) {
     pass.record->writeFiles = true;
     pass.form.fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello."), .pdf = false};
     QStringList aliveAtRestart{"not asked"};
-    pass.form.startNewInstance = [&pass, &c, &aliveAtRestart] {
+    pass.instance.startNewInstance = [&pass, &c, &aliveAtRestart] {
       pass.word.Disconnect();
       aliveAtRestart = pass.record->Alive();
       if (!c.newInstanceStarts) return false;
@@ -583,14 +585,14 @@ TEST_F(LetterPass, AnInstanceFoundGoneAtTheStartIsReplacedByANewOne) {
         pass.record->FailAt(QString::fromLatin1(c.failAfterRestart), 1, wordauto::WordError::Kind::InstanceGone);
       return true;
     };
-    if (c.letter) pass.form.dialog.answers = {dir.filePath(QStringLiteral("letter"))};
+    if (c.letter) pass.window.dialog.answers = {dir.filePath(QStringLiteral("letter"))};
     pass.record->FailAt(QString::fromLatin1(c.failAt), c.occurrence, c.kind);
 
-    letter::CreateCoverLetter(pass.form);
+    pass.CreateLetter();
 
     EXPECT_EQ(pass.record->Lines(QStringLiteral("form.StartNewWordInstance")).size(), static_cast<size_t>(c.restarts));
-    EXPECT_EQ(pass.form.donePageShown, c.letter);
-    EXPECT_EQ(pass.form.messages.shown,
+    EXPECT_EQ(pass.window.donePageShown, c.letter);
+    EXPECT_EQ(pass.window.messages.shown,
               c.letter ? std::vector<QString>{} : std::vector<QString>{letter::kPassFailedMessage});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), c.letter ? QStringList{"letter.docx"} : QStringList{});
     // The old instance and all the pass had of it were let go before the

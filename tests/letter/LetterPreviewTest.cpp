@@ -25,7 +25,7 @@
 
 namespace {
 
-using lettertest::ScriptedForm;
+using lettertest::ScriptedPass;
 using testsupport::WordRecord;
 using Kind = wordauto::WordError::Kind;
 
@@ -114,11 +114,11 @@ TEST(LetterPreview, IsTakenAfterTheSavesAndFailsNothing) {
     word.Connect();
     record->log.clear();
     record->writeFiles = true;
-    ScriptedForm form{word, &record->log};
-    form.fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello there."),
-                   .newWord = c.newWord};
+    ScriptedPass pass{word, &record->log};
+    pass.form.fields = {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello there.")};
+    pass.instance.newWord = c.newWord;
     for (const auto& answer : c.answers)
-      form.dialog.answers.push_back(answer ? std::optional(output.filePath(*answer)) : std::nullopt);
+      pass.window.dialog.answers.push_back(answer ? std::optional(output.filePath(*answer)) : std::nullopt);
     // What the preview's folder is while its PDF is written.
     std::optional<QFile::Permissions> previewFolder;
     record->onSave = [&](const QString& file) {
@@ -129,7 +129,7 @@ TEST(LetterPreview, IsTakenAfterTheSavesAndFailsNothing) {
     };
     if (c.failAt) record->FailAt(QString::fromLatin1(c.failAt), c.occurrence, c.kind);
 
-    letter::CreateCoverLetter(form);
+    pass.CreateLetter();
 
     // The log, with the folders named.
     std::vector<QString> log;
@@ -146,16 +146,16 @@ TEST(LetterPreview, IsTakenAfterTheSavesAndFailsNothing) {
     tail.insert(tail.end(), {*shown, "form.ShowDonePage()", "Document#1.Close(0, Empty, Empty)"});
     ASSERT_GE(log.size(), tail.size());
     EXPECT_EQ(std::vector<QString>(log.end() - static_cast<std::ptrdiff_t>(tail.size()), log.end()), tail);
-    EXPECT_TRUE(form.messages.shown.empty());
-    EXPECT_TRUE(form.donePageShown);
+    EXPECT_TRUE(pass.window.messages.shown.empty());
+    EXPECT_TRUE(pass.window.donePageShown);
 
-    ASSERT_TRUE(form.preview);
-    EXPECT_EQ(form.preview->pages, c.pages);
-    EXPECT_EQ(form.preview->words, c.words);
-    EXPECT_EQ(form.preview->firstPage.isNull() ? QSize() : form.preview->firstPage.size(), c.picture);
+    ASSERT_TRUE(pass.window.preview);
+    EXPECT_EQ(pass.window.preview->pages, c.pages);
+    EXPECT_EQ(pass.window.preview->words, c.words);
+    EXPECT_EQ(pass.window.preview->firstPage.isNull() ? QSize() : pass.window.preview->firstPage.size(), c.picture);
     const auto saved = [&](const QString& name) { return name.isEmpty() ? QString() : output.filePath(name); };
-    EXPECT_EQ(form.preview->wordFile, saved(c.wordFile));
-    EXPECT_EQ(form.preview->pdfFile, saved(c.pdfFile));
+    EXPECT_EQ(letter::FileIn(pass.window.preview->saved, letter::Output::Word), saved(c.wordFile));
+    EXPECT_EQ(letter::FileIn(pass.window.preview->saved, letter::Output::Pdf), saved(c.pdfFile));
 
     // Only the files the user named were written; the preview's private
     // folder is gone with its PDF.

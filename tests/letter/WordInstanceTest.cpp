@@ -7,14 +7,14 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
-using letter::EndWordInstance;
 using letter::ReadInteger;
-using letter::StartWordInstance;
 using letter::VersionGate;
 using wordauto::EmptyParam;
 using wordauto::OleVariant;
@@ -129,8 +129,7 @@ class WordInstanceTest : public ::testing::Test {
 
   std::vector<QString> log;
   testsupport::RecordedMessages messages;
-  std::unique_ptr<wordauto::TWordApplication> word;
-  bool newWord = false;
+  std::optional<letter::WordInstance> instance;
 
   wordauto::ServerFactory Server(FakeWord::FailAt failAt, QStringList versions = {"16.0"}) {
     return [this, failAt, versions] {
@@ -142,18 +141,18 @@ class WordInstanceTest : public ::testing::Test {
     };
   }
   void Start(wordauto::ServerFactory server) {
-    StartWordInstance(word, newWord, messages, std::move(server),
-                      [this] { log.push_back(QStringLiteral("process ends")); });
+    instance.emplace(std::move(server));
+    instance->StartOrEndProcess(messages, [this] { log.push_back(QStringLiteral("process ends")); });
   }
 };
 
 TEST_F(WordInstanceTest, StartsHiddenAndReadsTheVersionTwice) {
   Start(Server(FakeWord::FailAt::Nothing, {"15.0", "1.0"}));
   EXPECT_EQ(log, (std::vector<QString>{"new instance", "Visible = 0", "Version", "Version"}));
-  ASSERT_TRUE(word);
-  EXPECT_TRUE(word->Connected());
-  EXPECT_EQ(word->ConnectKind, wordauto::ckNewInstance);
-  EXPECT_FALSE(newWord) << "the point of the second reading decides how much of the first is read";
+  ASSERT_TRUE(instance->Held());
+  EXPECT_TRUE(instance->Held()->Connected());
+  EXPECT_EQ(instance->Held()->ConnectKind, wordauto::ckNewInstance);
+  EXPECT_FALSE(instance->NewWord()) << "the point of the second reading decides how much of the first is read";
 }
 
 TEST_F(WordInstanceTest, AnyFailedStepEndsTheInstanceShowsTheMessageAndEndsTheProcess) {
@@ -172,13 +171,12 @@ TEST_F(WordInstanceTest, AnyFailedStepEndsTheInstanceShowsTheMessageAndEndsThePr
        {"new instance", "Visible = 0", "Version", "released", message, "process ends"}},
   };
   for (const auto& c : cases) {
+    instance.reset();
     log.clear();
-    word.reset();
-    newWord = false;
     Start(c.server);
     EXPECT_EQ(log, c.expected);
-    EXPECT_FALSE(word) << "nothing of the failed start is kept";
-    EXPECT_FALSE(newWord);
+    EXPECT_FALSE(instance->Held()) << "nothing of the failed start is kept";
+    EXPECT_FALSE(instance->NewWord());
   }
 }
 
@@ -188,10 +186,8 @@ TEST(WordInstanceDeathTest, AWordProcessorThatCannotBeLoadedEndsTheProcessWithEx
   messages.printed = true;
   EXPECT_EXIT(
       {
-        std::unique_ptr<wordauto::TWordApplication> word;
-        bool newWord = false;
-        StartWordInstance(word, newWord, messages,
-                          wordauto::ModuleServer(QStringLiteral("/nonexistent/libscrivona-libreoffice.so")));
+        letter::WordInstance word(wordauto::ModuleServer(QStringLiteral("/nonexistent/libscrivona-libreoffice.so")));
+        word.StartOrEndProcess(messages);
         fprintf(stderr, "start-up returned\n");
         std::_Exit(3);
       },
@@ -201,19 +197,51 @@ TEST(WordInstanceDeathTest, AWordProcessorThatCannotBeLoadedEndsTheProcessWithEx
 TEST_F(WordInstanceTest, EndQuitsWithoutSavingAndFreesTheWrapper) {
   Start(Server(FakeWord::FailAt::Nothing));
   log.clear();
-  EndWordInstance(word);
+  instance->End();
   EXPECT_EQ(log, (std::vector<QString>{"Quit 0 Empty Empty", "released"}));
-  EXPECT_FALSE(word);
-  EndWordInstance(word);  // no wrapper: nothing is done
+  EXPECT_FALSE(instance->Held());
+  instance->End();  // no wrapper: nothing is done
   EXPECT_EQ(log.size(), 2u);
 }
 
 TEST_F(WordInstanceTest, AFailedQuitIsSwallowedAndKeepsTheWrapper) {
   Start(Server(FakeWord::FailAt::Quit));
   log.clear();
-  EXPECT_NO_THROW(EndWordInstance(word));
+  EXPECT_NO_THROW(instance->End());
   EXPECT_EQ(log, (std::vector<QString>{"Quit 0 Empty Empty"}));
-  EXPECT_TRUE(word);
+  EXPECT_TRUE(instance->Held());
+}
+
+TEST_F(WordInstanceTest, ARestartLetsTheOldInstanceGoFirstAndTellsOnlyOfANewOneStarted) {
+  struct Case {
+    const char* what;
+    bool newStarts;
+    std::vector<QString> expected;
+    bool newWord;  // after the restart
+  };
+  const Case cases[] = {
+      {"a new instance starts, one that writes PDF", true,
+       {"released", "new instance", "Visible = 0", "Version", "Version", "restarted"}, true},
+      {"none can be started: NewWord as it was", false,
+       {"released", "new instance", "Visible = 0", "Version", "released"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int started = 0;
+    const wordauto::ServerFactory servers[] = {Server(FakeWord::FailAt::Nothing, {"11.0"}),
+                                               c.newStarts ? Server(FakeWord::FailAt::Nothing, {"16.0"})
+                                                           : Server(FakeWord::FailAt::Version)};
+    Start([&] { return servers[std::min(started++, 1)](); });
+    instance->restarted = [this] { log.push_back(QStringLiteral("restarted")); };
+    ASSERT_FALSE(instance->NewWord());
+    log.clear();
+    EXPECT_EQ(instance->Restart(), c.newStarts);
+    EXPECT_EQ(log, c.expected);
+    EXPECT_EQ(instance->NewWord(), c.newWord);
+    EXPECT_EQ(instance->Held() != nullptr, c.newStarts);
+    // Without an instance a pass is given a wrapper that holds none.
+    EXPECT_EQ(instance->Application().Connected(), c.newStarts);
+  }
 }
 
 }  // namespace

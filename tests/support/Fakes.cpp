@@ -47,13 +47,13 @@ bool ScriptedSaveDialog::Execute() {
   offered.push_back(defaultExt_);
   suggested.push_back(fileName_);
   if (notePointer) pointerWhileOpen.push_back(notePointer());
-  if (answers.empty()) {
+  if (answers.empty() && !otherwise) {
     ADD_FAILURE() << "a save dialog was opened that the test did not expect";
     Log(QStringLiteral("SaveDialog.Execute() -> false"));
     return false;
   }
-  const Answer answer = std::move(answers.front());
-  answers.pop_front();
+  Answer answer = answers.empty() ? *otherwise : std::move(answers.front());
+  if (!answers.empty()) answers.pop_front();
   if (answer.whileOpen) answer.whileOpen();
   Log(QStringLiteral("SaveDialog.Execute() -> ") +
       (answer.path ? QStringLiteral("true") : QStringLiteral("false")));

@@ -2,7 +2,8 @@
 // Stand-ins for what the window gives a letter pass besides its fields: a
 // save dialog that answers from a script and notes what it was offered, and
 // a message box that records what it showed. Either writes into a shared log
-// when given one, beside the recording word processor's calls.
+// when given one, beside the recording word processor's calls. The tests,
+// the benchmark's passes and the window preview all use these.
 
 #include "letter/CoverLetter.h"
 #include "letter/MessageBox.h"
@@ -37,9 +38,10 @@ struct Answer {
 
 class ScriptedSaveDialog : public letter::SaveDialog {
  public:
-  // One answer for each run, in order; a run beyond them fails the test and
-  // cancels.
+  // One answer for each run, in order; a run beyond them is answered with
+  // `otherwise`, or, without it, fails the test and cancels.
   std::deque<Answer> answers;
+  std::optional<Answer> otherwise;
   // When set, each property read and write and each run is logged, as
   // `SaveDialog.FileName = "letter"` and `SaveDialog.Execute() -> true`.
   std::vector<QString>* log = nullptr;

@@ -173,8 +173,8 @@ QString VersionOf(Session& session) {
   return *session.version;
 }
 
-QString DefaultFilter(Session& session) {
-  return QLatin1String(VersionOf(session) == QStringLiteral("16.0") ? kDocxFilter : kDocFilter);
+const ExportFilter& DefaultFilter(Session& session) {
+  return VersionOf(session) == QStringLiteral("16.0") ? kDocxExport : kDocExport;
 }
 
 }  // namespace lo

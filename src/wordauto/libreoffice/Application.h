@@ -3,6 +3,7 @@
 // offers: its version as Word's, and its default filter.
 
 #include "wordauto/libreoffice/Bounds.h"
+#include "wordauto/libreoffice/Filters.h"
 #include "wordauto/libreoffice/Session.h"
 #include "wordauto/libreoffice/WordLayer.h"
 
@@ -57,6 +58,6 @@ class DocumentsImpl : public wordauto::Documents {
 QString VersionOf(Session& session);
 // The filter of a save with no format given: the newest Word format the
 // engine writes.
-QString DefaultFilter(Session& session);
+const ExportFilter& DefaultFilter(Session& session);
 
 }  // namespace lo

@@ -236,15 +236,12 @@ void DocumentImpl::SaveAs(const OleVariant& FileName, const OleVariant& FileForm
     if (!FileName.IsText() || FileName.ToText().isEmpty())
       throw WordError(QStringLiteral("Document.SaveAs: the file name must be a path, not %1")
                           .arg(FileName.Describe()));
-    QString filter;
-    if (FileFormat.IsEmpty()) {
-      filter = DefaultFilter(*session_);
-    } else if (FileFormat.IsInt() && FileFormat.ToInt() == wordauto::wdFormatPDF) {
-      filter = QLatin1String(kPdfFilter);
-    } else {
+    const ExportFilter* filter = FileFormat.IsEmpty() ? &DefaultFilter(*session_)
+                                 : FileFormat.IsInt() ? FilterOf(FileFormat.ToInt())
+                                                      : nullptr;
+    if (!filter)
       throw WordError(QStringLiteral("Document.SaveAs: the file format %1 is not offered")
                           .arg(FileFormat.Describe()));
-    }
     // A lone surrogate can't be a file name's character: the URL would carry
     // it as bytes that are no UTF-8, a name that no program can show or
     // address again. It becomes U+FFFD, as in the text.
@@ -256,16 +253,16 @@ void DocumentImpl::SaveAs(const OleVariant& FileName, const OleVariant& FileForm
       throw WordError(RefusalCause(file.absoluteFilePath()), WordError::Kind::SaveRefused);
     // A copy is written; the document stays as it was, attached to no file.
     const Reference<css::frame::XStorable> storable(Component(), UNO_QUERY_THROW);
-    // A PDF gets the PDF filter's settings; the Word formats take none.
-    const bool pdf = filter == QLatin1String(kPdfFilter);
-    const css::beans::PropertyValue values[] = {Property("FilterName", Any(ToOU(filter))),
-                                                Property("Overwrite", Any(true)),
-                                                Property("FilterData", pdf ? Any(PdfFilterData()) : Any())};
-    const Sequence<css::beans::PropertyValue> properties(values, pdf ? 3 : 2);
+    // A filter with settings (the PDF's) is given them; the others take none.
+    const bool settings = filter->settings != nullptr;
+    const css::beans::PropertyValue values[] = {
+        Property("FilterName", Any(rtl::OUString::createFromAscii(filter->name))), Property("Overwrite", Any(true)),
+        Property("FilterData", settings ? Any(filter->settings()) : Any())};
+    const Sequence<css::beans::PropertyValue> properties(values, settings ? 3 : 2);
     DirectParagraphs();
     // What the Word formats store of the document's statistics is the
     // letter's own, not a count Writer made of it partly or earlier.
-    if (!pdf) UpdateStatistics();
+    if (filter->storesStatistics) UpdateStatistics();
     ClearStaleLock(file.absoluteFilePath());
     const SaveLeftovers leftovers(file.absoluteFilePath(), session_->ProfileRoot());
     try {

@@ -1,9 +1,13 @@
 #pragma once
-// The engine's export filters that documents are stored with.
+// The engine's export filters that documents are stored with, and which of
+// them each format of Document.SaveAs is stored with.
 
+#include "wordauto/WordObjects.h"
 #include "wordauto/libreoffice/UnoRuntime.h"
 
 #include <com/sun/star/uno/Sequence.hxx>
+
+#include <cstdint>
 
 namespace lo {
 
@@ -21,6 +25,37 @@ inline css::uno::Sequence<css::beans::PropertyValue> PdfFilterData() {
                                               Property("PDFUACompliance", css::uno::Any(true)),
                                               Property("SelectPdfVersion", css::uno::Any(sal_Int32{2}))};
   return css::uno::Sequence<css::beans::PropertyValue>(values, 3);
+}
+
+// How a document is stored in one format: the filter, and what it is given
+// besides.
+struct ExportFilter {
+  const char* name;
+  // The filter's settings (its FilterData); none when null.
+  css::uno::Sequence<css::beans::PropertyValue> (*settings)();
+  // The format stores the document's statistics (the Word formats do), so
+  // that they are brought up to date before the save.
+  bool storesStatistics;
+};
+
+inline constexpr ExportFilter kDocxExport{kDocxFilter, nullptr, true};
+inline constexpr ExportFilter kDocExport{kDocFilter, nullptr, true};
+inline constexpr ExportFilter kPdfExport{kPdfFilter, &PdfFilterData, false};
+
+// The formats that Document.SaveAs is given (a WdSaveFormat), each with its
+// filter. With no format given, a document is stored in the newest Word
+// format the engine writes (DefaultFilter in Application.h).
+struct SaveFormat {
+  std::int32_t format;
+  const ExportFilter* filter;
+};
+inline constexpr SaveFormat kSaveFormats[] = {{wordauto::wdFormatPDF, &kPdfExport}};
+
+// The filter of a WdSaveFormat; null when the format is not offered.
+inline const ExportFilter* FilterOf(std::int32_t format) {
+  for (const SaveFormat& offered : kSaveFormats)
+    if (offered.format == format) return offered.filter;
+  return nullptr;
 }
 
 }  // namespace lo
