@@ -199,11 +199,6 @@ void DocumentImpl::DirectParagraphs() {
   }
 }
 
-Reference<css::text::XText> DocumentImpl::Text() {
-  SendHeld();
-  return text_;
-}
-
 const Reference<css::lang::XComponent>& DocumentImpl::Component() {
   SendHeld();
   return component_;

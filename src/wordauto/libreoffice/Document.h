@@ -117,10 +117,12 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   const css::uno::Reference<css::document::XDocumentProperties>& Properties();
   // The paragraph that holds the position.
   css::uno::Reference<css::beans::XPropertySet> ParagraphAt(int position);
-  css::uno::Reference<css::text::XText> Text();
   const css::uno::Reference<css::lang::XComponent>& Component();
 
  private:
+  // The testing library's look inside (testing/Instances.cpp).
+  friend struct InstanceProbe;
+
   // Writes held for the engine: the copy holds `text` at [from, from +
   // text.size()), where the engine still holds `oldUnits` UTF-16 units
   // (`oldSteps` cursor steps) of what was there before.
