@@ -267,7 +267,7 @@ void CreateCoverLetter(CoverLetterForm& form) {
   } catch (const wordauto::WordError& error) {
     // Every failure of the pass ends here, in one message; its own text is
     // not shown, but for a refused save's cause that the user can mend.
-    ShowPassFailed(form, error.kind() == wordauto::WordError::Kind::SaveRefused ? error.Text() : QString());
+    ShowPassFailed(form, error.kind() == wordauto::WordError::Kind::SaveRefused ? error.text() : QString());
   } catch (...) {
     ShowPassFailed(form, QString());
   }

@@ -63,7 +63,7 @@ bool TryStartWordInstance(std::unique_ptr<wordauto::TWordApplication>& WordAppli
 
 QString StartFailedMessage(const std::optional<wordauto::WordError>& failure) {
   if (failure && failure->kind() == wordauto::WordError::Kind::NoTemporaryFolder)
-    return kWordMissingMessage + u'\n' + failure->Text();
+    return kWordMissingMessage + u'\n' + failure->text();
   return kWordMissingMessage;
 }
 
