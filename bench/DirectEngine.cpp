@@ -72,24 +72,6 @@ void Wrap(const char* what, const uno::Exception& e) {
 
 }  // namespace
 
-int OpenDocuments(const QString& pipeName) {
-  try {
-    Reference<bridge::XUnoUrlResolver> resolver = bridge::UnoUrlResolver::create(lo::LocalContext());
-    Reference<uno::XComponentContext> context(resolver->resolve(ToOU(lo::ConnectionUrl(pipeName))),
-                                              UNO_QUERY_THROW);
-    Reference<frame::XDesktop2> desktop = frame::Desktop::create(context);
-    Reference<container::XEnumeration> components = desktop->getComponents()->createEnumeration();
-    int count = 0;
-    while (components->hasMoreElements()) {
-      components->nextElement();
-      ++count;
-    }
-    return count;
-  } catch (const uno::Exception&) {
-    return -1;
-  }
-}
-
 struct DirectEngine::Impl {
   EngineOptions options;
   QTemporaryDir profile{QDir(QDir::tempPath()).filePath(QStringLiteral("scrivona-bench-XXXXXX"))};

@@ -85,8 +85,5 @@ class DirectEngine {
   std::unique_ptr<Impl> impl_;
 };
 
-// How many documents the engine that accepts on this pipe holds open, or -1
-// when it can't be asked.
-int OpenDocuments(const QString& pipeName);
 
 }  // namespace bench

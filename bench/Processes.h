@@ -1,6 +1,7 @@
 #pragma once
-// What the benchmark reads about processes from /proc: resident memory, and
-// which word-processor engines run below it.
+// What the benchmark reads about processes from /proc: resident memory, CPU
+// time, and which word-processor engines run below it. Read by the tests'
+// looks at processes (tests/support/Processes.h).
 
 #include <QString>
 
@@ -20,7 +21,8 @@ Memory ReadMemory(pid_t pid);
 // CPU seconds (user and system) the process has used so far.
 double CpuSeconds(pid_t pid);
 
-// The soffice.bin processes in the tree below `root`, except those listed.
+// The living soffice.bin processes in the tree below `root`, except those
+// listed, in the order of their ids.
 std::vector<pid_t> EnginesBelow(pid_t root, const std::set<pid_t>& except = {});
 
 }  // namespace bench

@@ -5,6 +5,8 @@
 #include "wordauto/libreoffice/EngineLaunch.h"
 #include "wordauto/libreoffice/Installation.h"
 #include "window/WindowStartup.h"
+#include "support/EngineClient.h"
+#include "support/Processes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -70,6 +72,15 @@ double PeerConversion(const LetterContent& letter, const QString& folder) {
 
 MemoryReading ReadMemories(const Session& session) {
   return {ReadMemory(getpid()), ReadMemory(session.ours.pid), ReadMemory(session.direct->Pid())};
+}
+
+// How many documents the engine holds open, or -1 when it can't be asked.
+int OpenDocuments(pid_t engine) {
+  try {
+    return testsupport::OpenComponents(testsupport::EnginePipeName(engine));
+  } catch (const std::exception&) {
+    return -1;
+  }
 }
 
 }  // namespace
@@ -206,7 +217,7 @@ MemoryFigures MeasureMemory(Session& session, int memoryPasses) {
   }
   figures.passes = session.passesDone;
   figures.afterMany = ReadMemories(session);
-  figures.openDocuments = OpenDocuments(EnginePipe(session.ours.pid));
+  figures.openDocuments = OpenDocuments(session.ours.pid);
   return figures;
 }
 

@@ -183,11 +183,6 @@ class TimedApplication : public Application {
             const OleVariant& RouteDocument) override {
     Timed(t_, "Application.Quit", [&] { inner_->Quit(SaveChanges, OriginalFormat, RouteDocument); });
   }
-  bool CheckSpelling(const QString& Word, const OleVariant& CustomDictionary, const OleVariant& IgnoreUppercase,
-                     const OleVariant& MainDictionary) override {
-    return Timed(t_, "Application.CheckSpelling",
-                 [&] { return inner_->CheckSpelling(Word, CustomDictionary, IgnoreUppercase, MainDictionary); });
-  }
   QStringList GetSpellingSuggestions(const QString& Word, const OleVariant& CustomDictionary,
                                      const OleVariant& IgnoreUppercase, const OleVariant& MainDictionary) override {
     return Timed(t_, "Application.GetSpellingSuggestions", [&] {

@@ -24,6 +24,7 @@
 #include "Scenarios.h"
 #include "SpellingScenario.h"
 #include "StartupStudy.h"
+#include "support/Processes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +34,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace bench {
 
@@ -45,34 +47,14 @@ bench::EngineOptions PreparedProfile() {
   return options;
 }
 
-// The value of one of the engine's command-line options.
-QString EngineOption(pid_t engine, const QByteArray& option) {
-  QFile f(QStringLiteral("/proc/%1/cmdline").arg(engine));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  for (const QByteArray& arg : f.readAll().split('\0'))
-    if (arg.startsWith(option)) return QString::fromLocal8Bit(arg.mid(option.size()));
-  return {};
-}
-
-// The pipe the engine accepts UNO connections on.
-QString EnginePipe(pid_t engine) {
-  const QString accept = EngineOption(engine, "--accept=pipe,name=");
-  return accept.left(accept.indexOf(u';'));
-}
-
 // Whether the program's module prepared its engine's profile that way: the
 // engine itself never records the last version when it runs hidden.
 bool ProfileLooksPrepared(pid_t engine) {
-  QFile f(QStringLiteral("/proc/%1/cmdline").arg(engine));
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  for (const QByteArray& arg : f.readAll().split('\0')) {
-    static const QByteArray option = "-env:UserInstallation=";
-    if (!arg.startsWith(option)) continue;
-    const QString profile = QUrl(QString::fromLocal8Bit(arg.mid(option.size()))).toLocalFile();
-    QFile xcu(QDir(profile).filePath(QStringLiteral("user/registrymodifications.xcu")));
-    return xcu.open(QIODevice::ReadOnly) && xcu.readAll().contains("ooSetupLastVersion");
-  }
-  return false;
+  const std::optional<QByteArray> url = testsupport::OptionValue(engine, "-env:UserInstallation=");
+  if (!url) return false;
+  const QString profile = QUrl(QString::fromLocal8Bit(*url)).toLocalFile();
+  QFile xcu(QDir(profile).filePath(QStringLiteral("user/registrymodifications.xcu")));
+  return xcu.open(QIODevice::ReadOnly) && xcu.readAll().contains("ooSetupLastVersion");
 }
 
 }  // namespace bench

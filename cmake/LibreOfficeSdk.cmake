@@ -40,7 +40,7 @@ target_link_options(lo_sdk INTERFACE "LINKER:-rpath-link,${LO_PROGRAM_DIR}")
 
 # The files those libraries are at run time, in the program folder, where the
 # SDK's link names lead. The program loads them from there before the module
-# (wordauto/WordServer.cpp).
+# (src/wordauto/libreoffice/ModuleFiles.cpp).
 set(LO_RUNTIME_LIBRARIES "")
 foreach(library IN LISTS LO_SDK_LIBRARIES)
   file(REAL_PATH "${LO_SDK_DIR}/lib/lib${library}.so" runtime)

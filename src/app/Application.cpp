@@ -49,7 +49,7 @@ bool LoadQtTranslations(const QLocale& locale) {
 QIcon MainIcon() {
   QIcon icon;
   for (int size : {SCRIVONA_ICON_SIZES})
-    icon.addFile(QStringLiteral(":/MAINICON/scrivona-%1.png").arg(size), QSize(size, size));
+    icon.addFile(QStringLiteral(":/icons/scrivona-%1.png").arg(size), QSize(size, size));
   return icon;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AnchorLayout.h"
 #include "app/Controls.h"
+#include "app/TypeAheadGuard.h"
 #include "app/Dialogs.h"
 #include "app/FontCoverage.h"
 #include "app/PreviewTexts.h"

@@ -15,7 +15,7 @@ namespace app {
 
 namespace {
 
-const QString kStyleFolder = QStringLiteral(":/VCLSTYLE");
+const QString kStyleFolder = QStringLiteral(":/styles");
 
 std::optional<QPalette::ColorRole> RoleNamed(const QString& name) {
   const QMetaEnum roles = QMetaEnum::fromType<QPalette::ColorRole>();
@@ -87,16 +87,6 @@ std::optional<CarriedStyle> StyleManager::Read(const QString& resourcePath) {
   for (const auto& [words, colour] : colours) apply(words, colour, true);
   style.palette = palette;
   return style;
-}
-
-QStringList StyleManager::StyleNames() {
-  QStringList names;
-  QDirIterator it(kStyleFolder, QDir::Files);
-  while (it.hasNext()) {
-    if (auto style = Read(it.next())) names << style->name;
-  }
-  names.sort(Qt::CaseInsensitive);
-  return names;
 }
 
 std::optional<CarriedStyle> StyleManager::Find(const QString& name) {

@@ -1,6 +1,6 @@
 #pragma once
 // The visual styles carried inside the program, as resources under
-// ":/VCLSTYLE/". Each one is a Qt style sheet whose opening comment is its
+// ":/styles/". Each one is a Qt style sheet whose opening comment is its
 // header: its own name, the base style, and the palette:
 //
 //   /* Name: Slate Classico
@@ -31,8 +31,6 @@ struct CarriedStyle {
 
 class StyleManager {
  public:
-  // The names of the styles carried in the program.
-  static QStringList StyleNames();
   // The style read from one resource, or nothing when it has no name.
   static std::optional<CarriedStyle> Read(const QString& resourcePath);
   static std::optional<CarriedStyle> Find(const QString& name);

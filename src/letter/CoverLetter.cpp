@@ -261,7 +261,7 @@ void CreateCoverLetter(const CoverLetterForm& form, PassWindow& window, WordProc
   } catch (const wordauto::WordError& error) {
     // Every failure of the pass ends here, in one message; its own text is
     // not shown, but for a refused save's cause that the user can mend.
-    ShowPassFailed(window, error.kind() == wordauto::WordError::Kind::SaveRefused ? error.Text() : QString());
+    ShowPassFailed(window, error.kind() == wordauto::WordError::Kind::SaveRefused ? error.text() : QString());
   } catch (...) {
     ShowPassFailed(window, QString());
   }

@@ -22,6 +22,7 @@ const std::array<OutputFormat, 2>& Table() {
        .name = QStringLiteral("PDF"),
        .checkBox = QStringLiteral("chPDF"),
        .extension = QStringLiteral(".pdf"),
+       .olderExtension = QString(),
        .description = QStringLiteral("PDF document"),
        .saveAsFormat = wordauto::wdFormatPDF,
        .needsNewWord = true,

@@ -41,7 +41,7 @@ bool VersionGate(const QString& firstReading, const QString& secondReading) {
 
 QString StartFailedMessage(const std::optional<wordauto::WordError>& failure) {
   if (failure && failure->kind() == wordauto::WordError::Kind::NoTemporaryFolder)
-    return kWordMissingMessage + u'\n' + failure->Text();
+    return kWordMissingMessage + u'\n' + failure->text();
   return kWordMissingMessage;
 }
 

@@ -32,7 +32,7 @@ class WordError : public std::runtime_error {
 
   explicit WordError(const QString& text, Kind kind = Kind::Failed)
       : std::runtime_error(text.toStdString()), text_(text), kind_(kind) {}
-  const QString& Text() const { return text_; }
+  const QString& text() const { return text_; }
   Kind kind() const { return kind_; }
 
  private:

@@ -180,18 +180,15 @@ class Application {
   // first); with neither the call throws WordError. Words in capitals are
   // checked too. CustomDictionary and IgnoreUppercase are not offered.
   //
-  // Whether Word is spelt correctly.
-  virtual bool CheckSpelling(const QString& Word, const OleVariant& CustomDictionary = EmptyParam,
-                             const OleVariant& IgnoreUppercase = EmptyParam,
-                             const OleVariant& MainDictionary = EmptyParam) = 0;
   // What the checker offers instead of Word, best first; nothing for a word
   // spelt correctly.
   virtual QStringList GetSpellingSuggestions(const QString& Word,
                                              const OleVariant& CustomDictionary = EmptyParam,
                                              const OleVariant& IgnoreUppercase = EmptyParam,
                                              const OleVariant& MainDictionary = EmptyParam) = 0;
-  // Not Word's: CheckSpelling of each of Words, in order, in one call into
-  // the word processor.
+  // Not Word's: whether each of Words is spelt correctly, in order, in one
+  // call into the word processor (Word's CheckSpelling asks about one word a
+  // call, which the program never does).
   virtual std::vector<bool> CheckSpellingOfWords(const QStringList& Words,
                                                  const OleVariant& MainDictionary = EmptyParam) = 0;
 };

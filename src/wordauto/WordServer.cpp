@@ -1,5 +1,7 @@
 #include "wordauto/WordServer.h"
 
+#include "wordauto/EngineModule.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -15,21 +17,16 @@ namespace {
   throw WordError(QStringLiteral("The word processor can't be loaded: %1").arg(error));
 }
 
-// The office's UNO libraries that the module links, loaded from the office's
-// program folder before the module: each finds the office's private libraries
-// it needs beside itself ($ORIGIN). Debian also links them into the multiarch
-// library folder, but loaded from there they look for those beside the link,
-// and fail. The installed module has no run path, and its needs are met by
-// the libraries already loaded, which the loader knows by their names.
-void LoadOfficeLibraries() {
-  for (const char* file : {SCRIVONA_LO_RUNTIME_LIBRARIES}) {
+// The libraries the engine's module needs loaded before it.
+void LoadPreloads() {
+  for (const char* file : TheEngineModule().preload) {
     QLibrary library(QString::fromLocal8Bit(file));
     if (!library.load()) FailedToLoad(library.errorString());
   }
 }
 
 NewApplicationFunction Resolve(const QString& modulePath) {
-  LoadOfficeLibraries();
+  LoadPreloads();
   // Never unloaded: the instances it made live on in the program until they
   // are released. Loading it again only counts up the loader's reference.
   auto* library = new QLibrary(modulePath);
@@ -45,10 +42,10 @@ NewApplicationFunction Resolve(const QString& modulePath) {
 
 QString InstalledModulePath() {
   const QString binaryDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+  const QString file = QString::fromLocal8Bit(TheEngineModule().fileName);
   const QStringList candidates{
-      QDir(binaryDir).filePath(QLatin1String(kModuleFileName)),
-      QDir(binaryDir).filePath(QStringLiteral(SCRIVONA_MODULE_RELATIVE_DIR "/") +
-                               QLatin1String(kModuleFileName)),
+      QDir(binaryDir).filePath(file),
+      QDir(binaryDir).filePath(QStringLiteral(SCRIVONA_MODULE_RELATIVE_DIR "/") + file),
   };
   for (const QString& path : candidates) {
     if (QFileInfo::exists(path)) return QDir::cleanPath(path);

@@ -20,7 +20,6 @@ using ServerFactory = std::function<std::shared_ptr<Application>()>;
 // caller owns, or throws WordError.
 using NewApplicationFunction = Application* (*)();
 inline constexpr const char* kNewApplicationSymbol = "scrivona_new_word_application";
-inline constexpr const char* kModuleFileName = "libscrivona-libreoffice.so";
 
 // The module at this path.
 ServerFactory ModuleServer(const QString& modulePath);

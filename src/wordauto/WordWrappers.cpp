@@ -4,19 +4,8 @@ namespace wordauto {
 
 TWordApplication::TWordApplication(ServerFactory server) : server_(std::move(server)) {}
 
-TWordApplication::~TWordApplication() {
-  if (AutoQuit && application_) {
-    try {
-      application_->Quit(wdDoNotSaveChanges);
-    } catch (...) {
-    }
-  }
-}
-
 void TWordApplication::Connect() {
   if (application_) return;
-  if (ConnectKind != ckNewInstance)
-    throw WordError(QStringLiteral("Only a new instance of the word processor can be connected"));
   application_ = server_();
   if (!application_) throw WordError(QStringLiteral("The word processor made no instance"));
 }
@@ -38,10 +27,6 @@ void TWordApplication::Quit(const OleVariant& SaveChanges, const OleVariant& Ori
   Connection().Quit(SaveChanges, OriginalFormat, RouteDocument);
 }
 
-bool TWordApplication::CheckSpelling(const QString& Word, const OleVariant& CustomDictionary,
-                                     const OleVariant& IgnoreUppercase, const OleVariant& MainDictionary) {
-  return Connection().CheckSpelling(Word, CustomDictionary, IgnoreUppercase, MainDictionary);
-}
 QStringList TWordApplication::GetSpellingSuggestions(const QString& Word, const OleVariant& CustomDictionary,
                                                      const OleVariant& IgnoreUppercase,
                                                      const OleVariant& MainDictionary) {

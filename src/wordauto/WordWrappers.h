@@ -11,27 +11,31 @@
 
 namespace wordauto {
 
+// This program never attaches to a word processor that is already running:
+// the one kind of connection is a new instance of its own.
 enum TConnectKind {
-  ckRunningOrNew = 0,  // attach to a running instance, or start one
-  ckNewInstance = 1,   // always start a new instance of the program's own
+  ckNewInstance = 1,
 };
 
 class TWordApplication {
  public:
   explicit TWordApplication(ServerFactory server = InstalledServer());
-  // Releases the instance. With AutoQuit off no quit request is sent; the
-  // instance still ends with its last reference (see Application).
-  ~TWordApplication();
+  // Releases the instance. No quit request is sent; the instance still ends
+  // with its last reference (see Application).
+  ~TWordApplication() = default;
   TWordApplication(const TWordApplication&) = delete;
   TWordApplication& operator=(const TWordApplication&) = delete;
 
-  TConnectKind ConnectKind = ckRunningOrNew;
-  bool AutoQuit = false;
+  // Set as Word's callers set it (letter/WordInstance.cpp), and checked so
+  // by that code's tests; it has only the one value.
+  TConnectKind ConnectKind = ckNewInstance;
 
-  // Only ckNewInstance is offered: this program never attaches to a word
-  // processor that is already running.
   void Connect();
+  // Releases the instance, as freeing the holder does. Nothing in the program
+  // calls it: the letter's tests end an instance with it in place of the
+  // restart they stand in for.
   void Disconnect();
+  // Whether an instance is held; for the tests of the code that connects.
   bool Connected() const { return application_ != nullptr; }
 
   void SetVisible(bool visible);
@@ -41,9 +45,6 @@ class TWordApplication {
   void Quit(const OleVariant& SaveChanges = EmptyParam,
             const OleVariant& OriginalFormat = EmptyParam,
             const OleVariant& RouteDocument = EmptyParam);
-  bool CheckSpelling(const QString& Word, const OleVariant& CustomDictionary = EmptyParam,
-                     const OleVariant& IgnoreUppercase = EmptyParam,
-                     const OleVariant& MainDictionary = EmptyParam);
   QStringList GetSpellingSuggestions(const QString& Word, const OleVariant& CustomDictionary = EmptyParam,
                                      const OleVariant& IgnoreUppercase = EmptyParam,
                                      const OleVariant& MainDictionary = EmptyParam);
@@ -63,7 +64,6 @@ class TWordDocument {
   TWordDocument& operator=(const TWordDocument&) = delete;
 
   void ConnectTo(std::shared_ptr<Document> document);
-  void Disconnect() { document_.reset(); }
   bool Connected() const { return document_ != nullptr; }
 
   void Activate();

@@ -7,7 +7,7 @@
 #include "app/SpellingHighlighter.h"
 #include "Printers.h"
 #include "Processes.h"
-#include "wordauto/libreoffice/Instances.h"
+#include "wordauto/libreoffice/testing/Instances.h"
 
 #include <gtest/gtest.h>
 

@@ -18,29 +18,6 @@ namespace {
 
 using apptest::Window;
 
-// The words of a text that CheckedWords gives.
-QStringList Checked(const QString& text) {
-  QStringList words;
-  for (const app::WordSpan& span : app::CheckedWords(text)) words << text.mid(span.start, span.length);
-  return words;
-}
-
-TEST(SpellingWords, LettersWithInnerApostrophesAndHyphensAreWordsNumbersAndAddressesAreNot) {
-  const std::map<QString, QStringList> cases{
-      {"Dear Mrs Smith,", {"Dear", "Mrs", "Smith"}},
-      {"don't, it\u2019s James' own", {"don't", "it\u2019s", "James", "own"}},
-      {"a well-known co-operative - x- -y", {"a", "well-known", "co-operative", "x", "y"}},
-      {"on 12 May 2024, the 1st of 3.5 Win10 ideas, 2024-05-12", {"on", "May", "the", "of", "ideas"}},
-      {"mail jane.doe@example.com or <jane@example.com>, see https://example.com/recieve-jobs?id=3 and "
-       "www.example.org. Done",
-       {"mail", "or", "see", "and", "Done"}},
-      {"(see e.g. scrivona.example, Mr. Reed)", {"see", "Mr", "Reed"}},
-      {"na\u00efve caf\u00e9 \u00fcber", {"na\u00efve", "caf\u00e9", "\u00fcber"}},
-      {"  \t ", {}},
-  };
-  for (const auto& [text, words] : cases) EXPECT_EQ(Checked(text), words) << text.toStdString();
-}
-
 // The user's locale, while it lives.
 class InLocale {
  public:

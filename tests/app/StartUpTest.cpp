@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -62,11 +63,12 @@ void Close(QMessageBox& box) {
 }
 
 TEST(Style, FoundByItsOwnNameWhateverTheCase) {
-  EXPECT_EQ(app::StyleManager::StyleNames(), QStringList{QStringLiteral("Slate Classico")});
+  // The one style carried.
+  EXPECT_EQ(QDir(QStringLiteral(":/styles")).entryList(QDir::Files), QStringList{QStringLiteral("SLATECLASSICO")});
   const auto style = app::StyleManager::Find(QStringLiteral("sLATE classico"));
   ASSERT_TRUE(style);
   EXPECT_EQ(style->name, QStringLiteral("Slate Classico"));
-  EXPECT_EQ(style->resource, QStringLiteral(":/VCLSTYLE/SLATECLASSICO"));
+  EXPECT_EQ(style->resource, QStringLiteral(":/styles/SLATECLASSICO"));
   // Not by the resource's name.
   EXPECT_FALSE(app::StyleManager::Find(QStringLiteral("SLATECLASSICO")));
 

@@ -111,9 +111,6 @@ struct FakeWord : wordauto::Application {
                        .arg(saveChanges.Describe(), originalFormat.Describe(), routeDocument.Describe()));
     if (failAt == FailAt::Quit) throw WordError(QStringLiteral("gone"));
   }
-  bool CheckSpelling(const QString&, const OleVariant&, const OleVariant&, const OleVariant&) override {
-    throw WordError(QStringLiteral("unused"));
-  }
   QStringList GetSpellingSuggestions(const QString&, const OleVariant&, const OleVariant&,
                                      const OleVariant&) override {
     throw WordError(QStringLiteral("unused"));

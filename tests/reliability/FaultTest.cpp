@@ -297,7 +297,7 @@ enum class StartHang { AtLaunch, OncePipeExists };
 void StopTheEngine(StartHang when) {
   for (;;) {
     for (pid_t pid : rel::EngineProcesses()) {
-      const QString name = rel::PipeName(pid);
+      const QString name = testsupport::EnginePipeName(pid);
       if (name.isEmpty()) continue;
       if (when == StartHang::OncePipeExists && !QFileInfo::exists(rel::PipePath(name))) continue;
       kill(pid, SIGSTOP);

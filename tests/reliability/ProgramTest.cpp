@@ -53,7 +53,7 @@ class ProgramRun {
     const bool up = testsupport::Eventually(
         [&] {
           for (pid_t pid : testsupport::ProcessesMentioning(temp)) {
-            const QString name = rel::PipeName(pid);
+            const QString name = testsupport::EnginePipeName(pid);
             if (name.isEmpty()) continue;
             if (!untilAnswer || QFileInfo::exists(rel::PipePath(name))) {
               engine = pid;

@@ -142,21 +142,37 @@ void FillUp(const QString& folder) {
   }
 }
 
+namespace {
+
+// What a look through the second client gives, or `fallback` with the
+// failure added to the case's.
+template <typename T, typename F>
+T Reported(T fallback, F&& look) {
+  try {
+    return look();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+    return fallback;
+  }
+}
+
+}  // namespace
+
+int OpenComponents(const QString& pipeName) {
+  return Reported(-1, [&] { return testsupport::OpenComponents(pipeName); });
+}
+
+std::vector<QStringList> OpenDocumentArguments(const QString& pipeName) {
+  return Reported(std::vector<QStringList>{}, [&] { return testsupport::OpenDocumentArguments(pipeName); });
+}
+
+QString ConfigValue(const QString& pipeName, const QString& node, const QString& name) {
+  return Reported(QString(), [&] { return testsupport::ConfigValue(pipeName, node, name); });
+}
+
 QList<pid_t> EngineProcesses() { return testsupport::ProcessesMentioning(RunFolder()); }
 
 QStringList ProfileFolders() { return enginetest::ProfileFolders(RunFolder()); }
-
-QString PipeName(pid_t engine) {
-  // --accept=pipe,name=NAME;urp;...
-  const QByteArray option = "pipe,name=";
-  for (const QByteArray& argument : testsupport::CommandLine(engine)) {
-    const qsizetype at = argument.indexOf(option);
-    if (at < 0) continue;
-    const qsizetype from = at + option.size();
-    return QString::fromLatin1(argument.mid(from, argument.indexOf(';', from) - from));
-  }
-  return {};
-}
 
 QString PipePath(const QString& pipeName) { return lo::PipePath(pipeName); }
 

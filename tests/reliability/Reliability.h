@@ -2,14 +2,15 @@
 // What the end-to-end reliability tests share: the main window with the real
 // engine, its scripted save dialog and recorded messages, a second client on
 // the engine's pipe, the processes and folders of the run, and file systems
-// that refuse a save. (Readers of the files and looks at processes are in
-// tests/support.)
+// that refuse a save. (Readers of the files, looks at processes and the
+// second client are in tests/support.)
 //
 // The test program runs in a temporary folder of its own (TMPDIR, set before
 // anything starts), so every private profile of its engines lands there and
 // "nothing left" looks at its own run only. (The cases that point TMPDIR at a
 // folder that can't hold a profile find theirs in /tmp by its engine.)
 
+#include "EngineClient.h"
 #include "EngineHelpers.h"
 #include "Fakes.h"
 #include "FileReaders.h"
@@ -85,8 +86,8 @@ class EngineWindow {
 EngineWindow& SharedWindow();
 void EndSharedWindow();
 
-// A second UNO client on the engine's pipe, independent of the program's
-// layer: what the engine itself has open.
+// The second UNO client's looks (EngineClient.h), a failure to ask added to
+// the case's (-1, nothing).
 int OpenComponents(const QString& pipeName);
 // The load arguments of each open document, as "Name=Value" texts.
 std::vector<QStringList> OpenDocumentArguments(const QString& pipeName);
@@ -105,9 +106,6 @@ void FillUp(const QString& folder);
 // profile folders.
 QList<pid_t> EngineProcesses();
 QStringList ProfileFolders();
-// The name of the pipe an engine process accepts on, from its command line,
-// or nothing.
-QString PipeName(pid_t engine);
 // Where the engine's pipe is, a Unix socket in /tmp, and whether it is still
 // there.
 QString PipePath(const QString& pipeName);

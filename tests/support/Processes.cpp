@@ -66,6 +66,20 @@ QList<QByteArray> CommandLine(pid_t pid) {
   return arguments.isEmpty() ? QList<QByteArray>{} : arguments.split('\0');
 }
 
+std::optional<QByteArray> OptionValue(pid_t pid, const QByteArray& option) {
+  for (const QByteArray& argument : CommandLine(pid))
+    if (argument.startsWith(option)) return argument.mid(option.size());
+  return std::nullopt;
+}
+
+QString EnginePipeName(pid_t engine) {
+  const QByteArray accept = OptionValue(engine, "--accept=pipe,name=").value_or(QByteArray());
+  const qsizetype end = accept.indexOf(';');
+  return QString::fromLatin1(end < 0 ? accept : accept.left(end));
+}
+
+QByteArray CommandName(pid_t pid) { return ReadProc(pid, "comm").trimmed(); }
+
 QList<pid_t> ProcessesMentioning(const QString& text) {
   QList<pid_t> found;
   const QByteArray needle = text.toUtf8();
@@ -104,11 +118,14 @@ bool Stopped(pid_t pid) {
   return !fields.isEmpty() && (fields[0] == "T" || fields[0] == "t");
 }
 
-long ResidentKb(pid_t pid) {
+long StatusKb(pid_t pid, const char* field) {
+  const QByteArray name = QByteArray(field) + ':';
   for (const QByteArray& line : ReadProc(pid, "status").split('\n')) {
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+    if (line.startsWith(name)) return line.mid(name.size()).trimmed().split(' ').front().toLong();
   }
   return -1;
 }
+
+long ResidentKb(pid_t pid) { return StatusKb(pid, "VmRSS"); }
 
 }  // namespace testsupport

@@ -1,8 +1,9 @@
 #pragma once
-// What the tests read about processes from /proc: whether one still runs,
-// its command line, CPU time and resident memory, which processes descend
-// from this one or mention a text (a folder, a pipe's name) on their command
-// line; and waiting for a condition within a bound.
+// What the tests and the benchmark read about processes from /proc: whether
+// one still runs, its command line and name, the pipe an engine accepts on,
+// CPU time and memory, which processes descend from this one or mention a
+// text (a folder, a pipe's name) on their command line; and waiting for a
+// condition within a bound. Needs no test framework.
 
 #include <QByteArray>
 #include <QList>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace testsupport {
 
@@ -27,6 +29,15 @@ bool GoneWithin(pid_t pid, std::chrono::milliseconds bound);
 
 // The process's arguments, the program first; none once it is gone.
 QList<QByteArray> CommandLine(pid_t pid);
+// What follows `option` in the first argument that starts with it, or
+// nothing when no argument does.
+std::optional<QByteArray> OptionValue(pid_t pid, const QByteArray& option);
+// The name of the pipe an engine process accepts UNO connections on
+// (--accept=pipe,name=NAME;urp;...), or nothing.
+QString EnginePipeName(pid_t engine);
+// The process's command name (/proc/PID/comm: at most 15 bytes), or nothing
+// once it is gone.
+QByteArray CommandName(pid_t pid);
 // The living processes other than this one whose command line mentions the
 // text.
 QList<pid_t> ProcessesMentioning(const QString& text);
@@ -37,6 +48,8 @@ QList<pid_t> Descendants(pid_t root);
 long CpuTicks(pid_t pid);
 // Stopped by a signal (a SIGSTOP takes effect some time after kill returns).
 bool Stopped(pid_t pid);
+// A figure of /proc/PID/status in kB ("VmRSS", "VmHWM"), or -1.
+long StatusKb(pid_t pid, const char* field);
 // Resident memory in kB (VmRSS), or -1.
 long ResidentKb(pid_t pid);
 

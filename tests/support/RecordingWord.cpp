@@ -534,12 +534,6 @@ class RecordingApplication : public wordauto::Application, public Recording {
     for (const auto& document : instance_->documents) document.first->open = false;
     instance_->documents.clear();
   }
-  bool CheckSpelling(const QString& Word, const OleVariant& CustomDictionary, const OleVariant& IgnoreUppercase,
-                     const OleVariant& MainDictionary) override {
-    const bool valid = !record_->misspelt.count(Word);
-    return Read(SpellingCall(QStringLiteral("CheckSpelling"), Word, CustomDictionary, IgnoreUppercase, MainDictionary),
-                valid, valid ? QStringLiteral("true") : QStringLiteral("false"));
-  }
   QStringList GetSpellingSuggestions(const QString& Word, const OleVariant& CustomDictionary,
                                      const OleVariant& IgnoreUppercase, const OleVariant& MainDictionary) override {
     const auto found = record_->misspelt.find(Word);

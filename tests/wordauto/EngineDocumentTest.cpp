@@ -204,7 +204,7 @@ TEST_F(Engine, RefusesWhatItDoesNotOffer) {
       r.call();
       ADD_FAILURE() << "no failure";
     } catch (const WordError& e) {
-      EXPECT_FALSE(e.Text().isEmpty());
+      EXPECT_FALSE(e.text().isEmpty());
     }
   }
   EXPECT_FALSE(QFileInfo::exists(file));

@@ -3,7 +3,7 @@
 // its instances, and the private folders of one run. (tests/support has the
 // looks at processes.)
 
-#include "wordauto/libreoffice/Instances.h"
+#include "wordauto/libreoffice/testing/Instances.h"
 #include "wordauto/libreoffice/Profile.h"
 
 #include <QDir>

@@ -139,7 +139,7 @@ TEST_F(EngineLife, AnEngineThatDoesNotAnswerInTimeIsAFailedStart) {
     lo::EngineServer({20, 60000, 10000})();  // far less than the engine needs to load
     ADD_FAILURE() << "the start succeeded";
   } catch (const WordError& e) {
-    EXPECT_TRUE(e.Text().contains(QStringLiteral("did not answer"))) << e.Text().toStdString();
+    EXPECT_TRUE(e.text().contains(QStringLiteral("did not answer"))) << e.text().toStdString();
   }
   ExpectNothingLeft();
 }
@@ -159,7 +159,7 @@ TEST_F(EngineLife, AnEngineThatStopsAnsweringIsEndedAndTheCallFails) {
     range->Font()->Name();
     ADD_FAILURE() << "the call returned";
   } catch (const WordError& e) {
-    EXPECT_TRUE(e.Text().contains(QStringLiteral("did not answer"))) << e.Text().toStdString();
+    EXPECT_TRUE(e.text().contains(QStringLiteral("did not answer"))) << e.text().toStdString();
   }
   EXPECT_LT(std::chrono::steady_clock::now() - started, 15s);
   EXPECT_TRUE(GoneWithin(info.pid, 5s));
@@ -184,7 +184,7 @@ TEST_F(EngineLife, CallsIntoAnEngineThatDiedFailWithWordError) {
     range->Font()->Name();
     ADD_FAILURE() << "the call succeeded";
   } catch (const WordError& e) {
-    EXPECT_TRUE(e.Text().contains(QStringLiteral("no longer running"))) << e.Text().toStdString();
+    EXPECT_TRUE(e.text().contains(QStringLiteral("no longer running"))) << e.text().toStdString();
   }
   EXPECT_THROW(document->SaveAs(temp_.filePath(QStringLiteral("x.docx"))), WordError);
   EXPECT_THROW(application->Quit(wordauto::wdDoNotSaveChanges), WordError);

@@ -1,5 +1,4 @@
-// Application.CheckSpelling, GetSpellingSuggestions and CheckSpellingOfWords
-// over the real engine's spell checker (Debian's US English dictionary), the
+// Application.GetSpellingSuggestions and CheckSpellingOfWords over the real engine's spell checker (Debian's US English dictionary), the
 // language a check asks for mapped onto the dictionaries there are, and
 // spelling calls into an engine that died or hangs.
 
@@ -59,8 +58,9 @@ TEST_F(EngineSpelling, ChecksWordsAsWritersCheckerDoes) {
       {"colour", false},  // US English
   };
   for (const Row& row : rows)
-    EXPECT_EQ(application_->CheckSpelling(QString::fromUtf8(row.word)), row.valid) << row.word;
-  // The batch answers as the single checks do, in order.
+    EXPECT_EQ(application_->CheckSpellingOfWords({QString::fromUtf8(row.word)}), std::vector<bool>{row.valid})
+        << row.word;
+  // A batch answers as the checks of its words one by one do, in order.
   QStringList words;
   std::vector<bool> expected;
   for (const Row& row : rows) {
@@ -90,15 +90,14 @@ TEST_F(EngineSpelling, EnglishIsCheckedWithAnEnglishDictionaryAndNoOtherLanguage
   // checked with it.
   for (const char* language : {"en-US", "en-GB", "en", "C", ""}) {
     const OleVariant main{QString::fromLatin1(language)};
-    EXPECT_TRUE(application_->CheckSpelling(QStringLiteral("color"), EmptyParam, EmptyParam, main)) << language;
-    EXPECT_FALSE(application_->CheckSpelling(QStringLiteral("colour"), EmptyParam, EmptyParam, main)) << language;
+    EXPECT_EQ(application_->CheckSpellingOfWords({QStringLiteral("color")}, main), std::vector<bool>{true})
+        << language;
     EXPECT_EQ(application_->CheckSpellingOfWords({QStringLiteral("colour")}, main), std::vector<bool>{false})
         << language;
   }
   // German is not checked against English.
   const OleVariant german{QStringLiteral("de-DE")};
   for (const auto& call : std::vector<std::function<void()>>{
-           [&] { application_->CheckSpelling(QStringLiteral("geehrte"), EmptyParam, EmptyParam, german); },
            [&] { application_->CheckSpellingOfWords({QStringLiteral("geehrte")}, german); },
            [&] { application_->GetSpellingSuggestions(QStringLiteral("geehrte"), EmptyParam, EmptyParam, german); }}) {
     try {
@@ -112,13 +111,12 @@ TEST_F(EngineSpelling, EnglishIsCheckedWithAnEnglishDictionaryAndNoOtherLanguage
 
 TEST_F(EngineSpelling, RefusesArgumentsItDoesNotOffer) {
   const QString word = QStringLiteral("letter");
-  EXPECT_THROW(application_->CheckSpelling(word, QStringLiteral("custom.dic")), WordError);
-  EXPECT_THROW(application_->CheckSpelling(word, EmptyParam, OleVariant(true)), WordError);
-  EXPECT_THROW(application_->CheckSpelling(word, EmptyParam, EmptyParam, OleVariant(1033)), WordError);
   EXPECT_THROW(application_->GetSpellingSuggestions(word, QStringLiteral("custom.dic")), WordError);
+  EXPECT_THROW(application_->GetSpellingSuggestions(word, EmptyParam, OleVariant(true)), WordError);
+  EXPECT_THROW(application_->CheckSpellingOfWords({word}, OleVariant(1033)), WordError);
   EXPECT_THROW(application_->CheckSpellingOfWords({word}, OleVariant(true)), WordError);
   // The instance goes on.
-  EXPECT_TRUE(application_->CheckSpelling(word));
+  EXPECT_EQ(application_->CheckSpellingOfWords({word}), std::vector<bool>{true});
 }
 
 // Which dictionary a language is checked with, of those there are.
@@ -166,15 +164,15 @@ TEST(SpellingEngine, ACallIntoAnEngineThatDiedOrHangsFailsAsAnInstanceGone) {
     bounds.spellingMs = 1000;
     auto application = lo::EngineServer(bounds)();
     const lo::EngineInfo info = lo::InfoOf(*application);
-    ASSERT_TRUE(application->CheckSpelling(QStringLiteral("letter")));
+    ASSERT_EQ(application->CheckSpellingOfWords({QStringLiteral("letter")}), std::vector<bool>{true});
     ASSERT_EQ(kill(info.pid, signal), 0);
     try {
       application->CheckSpellingOfWords({QStringLiteral("recieve"), QStringLiteral("letter")});
       ADD_FAILURE() << "the call returned";
     } catch (const WordError& e) {
-      EXPECT_EQ(e.kind(), WordError::Kind::InstanceGone) << e.Text().toStdString();
+      EXPECT_EQ(e.kind(), WordError::Kind::InstanceGone) << e.text().toStdString();
       if (signal == SIGSTOP) {
-        EXPECT_TRUE(e.Text().contains(QStringLiteral("within 1 s"))) << e.Text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("within 1 s"))) << e.text().toStdString();
       }
     }
     EXPECT_TRUE(testsupport::GoneWithin(info.pid, 5s));

@@ -65,7 +65,7 @@ TEST(StartAhead, AFailedStartIsThrownAtTheFirstCallAndTheNextOneStartsAgain) {
     ahead();
     ADD_FAILURE() << "the failed start handed over an instance";
   } catch (const wordauto::WordError& error) {
-    EXPECT_EQ(error.Text(), QStringLiteral("LibreOffice is not installed"));
+    EXPECT_EQ(error.text(), QStringLiteral("LibreOffice is not installed"));
   }
   EXPECT_TRUE(ahead());
   EXPECT_EQ(starts, 2);

@@ -89,15 +89,6 @@ SpellingArguments ReadSpellingArguments(Session& session, const char* operation,
 
 }  // namespace
 
-bool ApplicationImpl::CheckSpelling(const QString& Word, const OleVariant& CustomDictionary,
-                                    const OleVariant& IgnoreUppercase, const OleVariant& MainDictionary) {
-  return session_->SpellingCall(Session::SpellingBound::Check, [&] {
-    const SpellingArguments a = ReadSpellingArguments(*session_, "Application.CheckSpelling", CustomDictionary,
-                                                      IgnoreUppercase, MainDictionary);
-    return a.checker->IsValid(Word, a.dictionary);
-  });
-}
-
 QStringList ApplicationImpl::GetSpellingSuggestions(const QString& Word, const OleVariant& CustomDictionary,
                                                     const OleVariant& IgnoreUppercase,
                                                     const OleVariant& MainDictionary) {

@@ -26,18 +26,17 @@ class ApplicationImpl : public wordauto::Application {
   std::shared_ptr<wordauto::Document> ActiveDocument() override;
   void Quit(const wordauto::OleVariant& SaveChanges, const wordauto::OleVariant& OriginalFormat,
             const wordauto::OleVariant& RouteDocument) override;
-  bool CheckSpelling(const QString& Word, const wordauto::OleVariant& CustomDictionary,
-                     const wordauto::OleVariant& IgnoreUppercase,
-                     const wordauto::OleVariant& MainDictionary) override;
   QStringList GetSpellingSuggestions(const QString& Word, const wordauto::OleVariant& CustomDictionary,
                                      const wordauto::OleVariant& IgnoreUppercase,
                                      const wordauto::OleVariant& MainDictionary) override;
   std::vector<bool> CheckSpellingOfWords(const QStringList& Words,
                                          const wordauto::OleVariant& MainDictionary) override;
 
-  Session& OwnSession() { return *session_; }
 
  private:
+  // The testing library's look inside (testing/Instances.cpp).
+  friend struct InstanceProbe;
+
   std::shared_ptr<Session> session_;
 };
 

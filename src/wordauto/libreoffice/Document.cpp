@@ -5,6 +5,7 @@
 #include "wordauto/libreoffice/Filters.h"
 #include "wordauto/libreoffice/Range.h"
 #include "wordauto/libreoffice/SaveTarget.h"
+#include "wordauto/libreoffice/Statistics.h"
 #include "wordauto/libreoffice/WordArguments.h"
 #include "wordauto/libreoffice/WriterText.h"
 
@@ -14,6 +15,7 @@
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/text/WritingMode2.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
@@ -199,14 +201,18 @@ void DocumentImpl::DirectParagraphs() {
   }
 }
 
-Reference<css::text::XText> DocumentImpl::Text() {
-  SendHeld();
-  return text_;
-}
-
 const Reference<css::lang::XComponent>& DocumentImpl::Component() {
   SendHeld();
   return component_;
+}
+
+const Reference<css::document::XDocumentProperties>& DocumentImpl::Properties() {
+  // Title, author and language don't touch the text: what is held for the
+  // engine stays held.
+  if (!properties_.is())
+    properties_ = Reference<css::document::XDocumentPropertiesSupplier>(component_, UNO_QUERY_THROW)
+                      ->getDocumentProperties();
+  return properties_;
 }
 
 void DocumentImpl::SaveAs(const OleVariant& FileName, const OleVariant& FileFormat, const OleVariant& LockComments,
@@ -262,7 +268,7 @@ void DocumentImpl::SaveAs(const OleVariant& FileName, const OleVariant& FileForm
     DirectParagraphs();
     // What the Word formats store of the document's statistics is the
     // letter's own, not a count Writer made of it partly or earlier.
-    if (filter->storesStatistics) UpdateStatistics();
+    if (filter->storesStatistics) DocumentStatistics(*this).Update();
     ClearStaleLock(file.absoluteFilePath());
     const SaveLeftovers leftovers(file.absoluteFilePath(), session_->ProfileRoot());
     try {
@@ -280,6 +286,10 @@ void DocumentImpl::SaveAs(const OleVariant& FileName, const OleVariant& FileForm
       throw;
     }
   }, Length());
+}
+
+std::int32_t DocumentImpl::ComputeStatistics(std::int32_t Statistic, const OleVariant& IncludeFootnotesAndEndnotes) {
+  return DocumentStatistics(*this).Compute(Statistic, IncludeFootnotesAndEndnotes);
 }
 
 void DocumentImpl::Close(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,

@@ -55,21 +55,14 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
               const wordauto::OleVariant& LineEnding, const wordauto::OleVariant& AddBiDiMarks) override;
   void Close(const wordauto::OleVariant& SaveChanges, const wordauto::OleVariant& OriginalFormat,
              const wordauto::OleVariant& RouteDocument) override;
-  // In Statistics.cpp.
+  // Counted by DocumentStatistics (Statistics.h).
   std::int32_t ComputeStatistics(std::int32_t Statistic,
                                  const wordauto::OleVariant& IncludeFootnotesAndEndnotes) override;
-  // Brings the statistics that Writer keeps of the document (and its Word
-  // formats store) up to date: laid out, counted whole. In a call.
-  void UpdateStatistics();
 
   // Makes each paragraph whose first strong character is right-to-left a
   // right-to-left paragraph, as the program's editor shows it; its
   // alignment keeps its side of the page. Before a save, in a call.
   void DirectParagraphs();
-
-  // The whole word count, and the pages laid out; in a call.
-  sal_Int32 WholeWordCount();
-  sal_Int32 LaidOutPages();
 
   // Closes the document unsaved; the session's end uses it too.
   void CloseNow();
@@ -112,15 +105,16 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   // object is asked for once: every query is a round trip to the engine.
   const css::uno::Reference<css::beans::XPropertySet>& CursorSettings();
   const css::uno::Reference<css::beans::XPropertyState>& CursorStates();
-  // The document's properties (title, author, language); in
-  // DocumentProperties.cpp.
+  // The document's properties (title, author, language).
   const css::uno::Reference<css::document::XDocumentProperties>& Properties();
   // The paragraph that holds the position.
   css::uno::Reference<css::beans::XPropertySet> ParagraphAt(int position);
-  css::uno::Reference<css::text::XText> Text();
   const css::uno::Reference<css::lang::XComponent>& Component();
 
  private:
+  // The testing library's look inside (testing/Instances.cpp).
+  friend struct InstanceProbe;
+
   // Writes held for the engine: the copy holds `text` at [from, from +
   // text.size()), where the engine still holds `oldUnits` UTF-16 units
   // (`oldSteps` cursor steps) of what was there before.

@@ -19,15 +19,6 @@ using css::uno::UNO_QUERY_THROW;
 using wordauto::OleVariant;
 using wordauto::WordError;
 
-const Reference<css::document::XDocumentProperties>& DocumentImpl::Properties() {
-  // Title, author and language don't touch the text: what is held for the
-  // engine stays held.
-  if (!properties_.is())
-    properties_ = Reference<css::document::XDocumentPropertiesSupplier>(component_, UNO_QUERY_THROW)
-                      ->getDocumentProperties();
-  return properties_;
-}
-
 namespace {
 
 class DocumentPropertyImpl : public wordauto::DocumentProperty {

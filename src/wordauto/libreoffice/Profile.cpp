@@ -78,7 +78,7 @@ std::unique_ptr<Profile> Profile::Create(const Preparation& prepare) {
       return profile;
     } catch (const WordError& error) {
       // A folder made before its preparation failed went with `profile`.
-      causes << QStringLiteral("%1: %2").arg(temp, error.Text());
+      causes << QStringLiteral("%1: %2").arg(temp, error.text());
     }
   }
   throw WordError(QStringLiteral("No temporary folder can hold LibreOffice Writer's private files (%1).")

@@ -104,12 +104,13 @@ class Session {
   // The engine's spell checker, once a spelling call asked for it.
   std::shared_ptr<Spelling> spelling;
 
-  pid_t Pid() const { return process_.Pid(); }
   bool EngineRunning() { return process_.Running(); }
   QString ProfileRoot() const { return profile_ ? profile_->Root() : QString(); }
-  const QString& PipeName() const { return pipeName_; }
 
  private:
+  // The testing library's look inside (testing/Instances.cpp).
+  friend struct InstanceProbe;
+
   void Launch();
   void Shutdown();
   // The engine is gone for good: every later call fails with `text`.

@@ -1,5 +1,5 @@
 #pragma once
-// Writer's spell checker, as Application.CheckSpelling and
+// Writer's spell checker, as Application.CheckSpellingOfWords and
 // GetSpellingSuggestions reach it: the linguistic service's checker, which
 // serves every dictionary the engine has, and the language a check asks for
 // mapped onto one of those dictionaries. Everything here runs on the engine

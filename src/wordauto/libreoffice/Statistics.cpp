@@ -1,4 +1,4 @@
-// Document.ComputeStatistics over Writer's document statistics.
+#include "wordauto/libreoffice/Statistics.h"
 
 #include "wordauto/libreoffice/Document.h"
 #include "wordauto/libreoffice/WordArguments.h"
@@ -16,26 +16,26 @@ using css::uno::UNO_QUERY_THROW;
 using wordauto::OleVariant;
 using wordauto::WordError;
 
-sal_Int32 DocumentImpl::WholeWordCount() {
+sal_Int32 DocumentStatistics::Words() {
   // Reading the word count brings Writer's count up to date, if the
   // document changed since it was last counted. But Writer also counts a
   // few thousand characters at a time while it idles, and an export leaves
   // such a partial count taken for the whole: marked changed, the document
   // is counted whole.
-  const Reference<css::util::XModifiable> modifiable(Component(), UNO_QUERY_THROW);
+  const Reference<css::util::XModifiable> modifiable(document_.Component(), UNO_QUERY_THROW);
   const bool wasModified = modifiable->isModified();
   modifiable->setModified(true);
   sal_Int32 words = 0;
-  Reference<css::beans::XPropertySet>(Component(), UNO_QUERY_THROW)->getPropertyValue("WordCount") >>= words;
+  Reference<css::beans::XPropertySet>(document_.Component(), UNO_QUERY_THROW)->getPropertyValue("WordCount") >>= words;
   modifiable->setModified(wasModified);
   return words;
 }
 
-sal_Int32 DocumentImpl::LaidOutPages() {
+sal_Int32 DocumentStatistics::Pages() {
   // A document made here keeps its controllers locked, so that it is laid
   // out only when needed: for the count they are unlocked, and the view's
   // cursor goes to the last page, which lays out the whole document.
-  const Reference<css::frame::XModel> model(Component(), UNO_QUERY_THROW);
+  const Reference<css::frame::XModel> model(document_.Component(), UNO_QUERY_THROW);
   model->unlockControllers();
   const struct Relock {
     const Reference<css::frame::XModel>& model;
@@ -53,20 +53,20 @@ sal_Int32 DocumentImpl::LaidOutPages() {
   return pages->getPage();
 }
 
-void DocumentImpl::UpdateStatistics() {
+void DocumentStatistics::Update() {
   // The pages first: Writer's statistics take the page count from the
   // layout.
-  LaidOutPages();
-  WholeWordCount();
+  Pages();
+  Words();
 }
 
-std::int32_t DocumentImpl::ComputeStatistics(std::int32_t Statistic, const OleVariant& IncludeFootnotesAndEndnotes) {
-  return Call([&]() -> std::int32_t {
+std::int32_t DocumentStatistics::Compute(std::int32_t Statistic, const OleVariant& IncludeFootnotesAndEndnotes) {
+  return document_.Call([&]() -> std::int32_t {
     RequireOmitted({{"IncludeFootnotesAndEndnotes", &IncludeFootnotesAndEndnotes}}, "Document.ComputeStatistics");
     if (Statistic != wordauto::wdStatisticWords && Statistic != wordauto::wdStatisticPages)
       throw WordError(QStringLiteral("Document.ComputeStatistics: the statistic %1 is not offered").arg(Statistic));
-    return Statistic == wordauto::wdStatisticWords ? WholeWordCount() : LaidOutPages();
-  }, Length());
+    return Statistic == wordauto::wdStatisticWords ? Words() : Pages();
+  }, document_.Length());
 }
 
 }  // namespace lo

@@ -2,7 +2,8 @@
 // What the tests and the benchmark may ask of the engine besides Word's
 // object model: instances made with bounds of their own, which process,
 // profile and pipe an instance runs on, and a document's paragraphs as the
-// engine holds them. The program itself uses none of it.
+// engine holds them. The library scrivona_engine_testing: the program and its
+// module never link it.
 
 #include "wordauto/libreoffice/Bounds.h"
 #include "wordauto/libreoffice/WordLayer.h"

@@ -1,7 +1,4 @@
-// A second UNO client on an engine's pipe, for looking at what the engine
-// holds without going through the program's own layer.
-
-#include "Reliability.h"
+#include "EngineClient.h"
 
 #include "wordauto/libreoffice/EngineLaunch.h"
 #include "wordauto/libreoffice/UnoRuntime.h"
@@ -21,9 +18,10 @@
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <rtl/ustring.hxx>
-#include <scrivona/BuildConfig.h>
 
-namespace rel {
+#include <stdexcept>
+
+namespace testsupport {
 
 namespace css = com::sun::star;
 using css::uno::Reference;
@@ -68,6 +66,11 @@ auto OnABridge(F&& f) -> decltype(f()) {
   }
 }
 
+// A failure of the engine's, as the calls below throw it.
+[[noreturn]] void Failed(const char* what, const css::uno::Exception& e) {
+  throw std::runtime_error(std::string(what) + ": " + ToQ(e.Message).toStdString());
+}
+
 }  // namespace
 
 int OpenComponents(const QString& pipeName) {
@@ -78,8 +81,7 @@ int OpenComponents(const QString& pipeName) {
       return count;
     });
   } catch (const css::uno::Exception& e) {
-    ADD_FAILURE() << "the engine's pipe: " << ToQ(e.Message).toStdString();
-    return -1;
+    Failed("the engine's pipe", e);
   }
 }
 
@@ -107,7 +109,7 @@ std::vector<QStringList> OpenDocumentArguments(const QString& pipeName) {
       });
     });
   } catch (const css::uno::Exception& e) {
-    ADD_FAILURE() << "the engine's pipe: " << ToQ(e.Message).toStdString();
+    Failed("the engine's pipe", e);
   }
   return all;
 }
@@ -136,9 +138,8 @@ QString ConfigValue(const QString& pipeName, const QString& node, const QString&
   try {
     return OnABridge([&] { return ConfigValueOnce(pipeName, node, name); });
   } catch (const css::uno::Exception& e) {
-    ADD_FAILURE() << "the engine's configuration: " << ToQ(e.Message).toStdString();
-    return {};
+    Failed("the engine's configuration", e);
   }
 }
 
-}  // namespace rel
+}  // namespace testsupport

@@ -1,4 +1,4 @@
-#include "wordauto/libreoffice/Instances.h"
+#include "wordauto/libreoffice/testing/Instances.h"
 
 #include "wordauto/libreoffice/Application.h"
 #include "wordauto/libreoffice/Document.h"
@@ -19,6 +19,19 @@ namespace lo {
 using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
 
+// What this library reads of the engine's objects, which keep it private.
+struct InstanceProbe {
+  static const Session& SessionOf(ApplicationImpl& application) { return *application.session_; }
+  static EngineInfo Info(const Session& session) {
+    return {session.process_.Pid(), session.ProfileRoot(), session.pipeName_};
+  }
+  // The document's text in the engine, the held write sent first.
+  static Reference<css::text::XText> Text(DocumentImpl& document) {
+    document.SendHeld();
+    return document.text_;
+  }
+};
+
 wordauto::ServerFactory EngineServer(const Bounds& bounds) {
   return [bounds] { return std::shared_ptr<wordauto::Application>(NewApplication(bounds)); };
 }
@@ -26,8 +39,7 @@ wordauto::ServerFactory EngineServer(const Bounds& bounds) {
 EngineInfo InfoOf(wordauto::Application& application) {
   auto* impl = dynamic_cast<ApplicationImpl*>(&application);
   if (!impl) throw std::invalid_argument("not an instance of the LibreOffice engine");
-  const Session& session = impl->OwnSession();
-  return {session.Pid(), session.ProfileRoot(), session.PipeName()};
+  return InstanceProbe::Info(InstanceProbe::SessionOf(*impl));
 }
 
 std::vector<HeldParagraph> Paragraphs(wordauto::Document& document) {
@@ -35,7 +47,7 @@ std::vector<HeldParagraph> Paragraphs(wordauto::Document& document) {
   if (!impl) throw std::invalid_argument("not a document of the LibreOffice engine");
   return impl->Call([&] {
     std::vector<HeldParagraph> paragraphs;
-    const Reference<css::container::XEnumerationAccess> access(impl->Text(), UNO_QUERY_THROW);
+    const Reference<css::container::XEnumerationAccess> access(InstanceProbe::Text(*impl), UNO_QUERY_THROW);
     const auto each = access->createEnumeration();
     while (each->hasMoreElements()) {
       const Reference<css::lang::XServiceInfo> info(each->nextElement(), UNO_QUERY_THROW);
