@@ -193,7 +193,13 @@ DialogRun RunDialog(app::FileSaveDialog& dialog, QStringList typed,
       handled = box;
       run.questions << box->text();
       const QMessageBox::StandardButton answer = answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
-      QTest::mouseClick(box->button(answer), Qt::LeftButton);
+      QAbstractButton* button = box->button(answer);
+      if (!button) {
+        ADD_FAILURE() << "a box without the answer " << answer << ": " << box->text().toStdString();
+        box->reject();
+        return;
+      }
+      QTest::mouseClick(button, Qt::LeftButton);
     } else if (modal == &dialog.Dialog()) {
       handled = modal;
       auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
