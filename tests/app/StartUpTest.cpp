@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -186,6 +187,7 @@ DialogRun RunDialog(app::FileSaveDialog& dialog, QStringList typed,
   QTimer timer;
   timer.setInterval(20);
   QWidget* handled = nullptr;
+  QElapsedTimer unfocused;
   QObject::connect(&timer, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == handled) return;
@@ -201,8 +203,19 @@ DialogRun RunDialog(app::FileSaveDialog& dialog, QStringList typed,
       }
       QTest::mouseClick(button, Qt::LeftButton);
     } else if (modal == &dialog.Dialog()) {
-      handled = modal;
+      // Typed keys reach the name field once it has the focus, which the
+      // dialog gets some time after it is shown (a busy machine shows it).
+      // Text put there before then leaves the dialog's list on the file
+      // selected for the name offered, and that is the name it returns.
       auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!typed.isEmpty() && !edit->hasFocus()) {
+        if (!unfocused.isValid()) unfocused.start();
+        if (unfocused.elapsed() < 10000) return;
+        ADD_FAILURE() << "the name field never got the focus";
+        typed.clear();
+      }
+      unfocused.invalidate();
+      handled = modal;
       run.offered << edit->text();
       if (typed.isEmpty()) {
         dialog.Dialog().reject();
