@@ -14,6 +14,7 @@
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -188,6 +189,7 @@ DialogRun RunDialog(app::FileSaveDialog& dialog, QStringList typed,
   QTimer timer;
   timer.setInterval(20);
   QWidget* handled = nullptr;
+  QElapsedTimer unfocused;
   QObject::connect(&timer, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == handled) return;
@@ -195,10 +197,27 @@ DialogRun RunDialog(app::FileSaveDialog& dialog, QStringList typed,
       handled = box;
       run.questions << box->text();
       const QMessageBox::StandardButton answer = answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
-      QTest::mouseClick(box->button(answer), Qt::LeftButton);
+      QAbstractButton* button = box->button(answer);
+      if (!button) {
+        ADD_FAILURE() << "a box without the answer " << answer << ": " << box->text().toStdString();
+        box->reject();
+        return;
+      }
+      QTest::mouseClick(button, Qt::LeftButton);
     } else if (modal == &dialog.Dialog()) {
-      handled = modal;
+      // Typed keys reach the name field once it has the focus, which the
+      // dialog gets some time after it is shown (a busy machine shows it).
+      // Text put there before then leaves the dialog's list on the file
+      // selected for the name offered, and that is the name it returns.
       auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!typed.isEmpty() && !edit->hasFocus()) {
+        if (!unfocused.isValid()) unfocused.start();
+        if (unfocused.elapsed() < 10000) return;
+        ADD_FAILURE() << "the name field never got the focus";
+        typed.clear();
+      }
+      unfocused.invalidate();
+      handled = modal;
       run.offered << edit->text();
       if (typed.isEmpty()) {
         dialog.Dialog().reject();
