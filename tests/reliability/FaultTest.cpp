@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QEvent>
 #include <QTimer>
 
@@ -114,7 +115,17 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
         // so does this timer: once the engine has spent more than adding a
         // document costs it (a tick or two), and no dialog has been shown
         // yet, the call it is busy with is one of the composition's.
-        const long idle = testsupport::CpuTicks(engine.pid);
+        // The engine is let go quiet first: the spell checker may still be
+        // asking it about the long letter just filled in, and a strike then
+        // would find the engine gone at the start of the pass, which makes
+        // the letter with a new one.
+        long idle = testsupport::CpuTicks(engine.pid);
+        for (int i = 0; i < 100; ++i) {
+          QTest::qWait(100);
+          const long now = testsupport::CpuTicks(engine.pid);
+          if (now == idle) break;
+          idle = now;
+        }
         poll.setInterval(1);
         QObject::connect(&poll, &QTimer::timeout, [&, idle] {
           if (struck || w.dialog.answers.size() != 2 || testsupport::CpuTicks(engine.pid) < idle + 5) return;
