@@ -201,7 +201,7 @@ double DirectEngine::WriteLetter(const LetterContent& letter, const QString& doc
     props->setPropertyValue("CharFontName", uno::Any(ToOU(letter.fontName)));
     props->setPropertyValue("CharHeight", uno::Any(letter.fontSize));
 
-    const int total = letter.text.size();
+    const int total = static_cast<int>(letter.text.size());
     for (const ParagraphBlock& block : letter.blocks) {
       if (block.firstChar <= total - block.firstChar) {
         cursor->gotoStart(false);
@@ -283,16 +283,16 @@ LetterContent DirectEngine::ReadLetter(const QString& path) {
       ParagraphBlock* last = letter.blocks.empty() ? nullptr : &letter.blocks.back();
       if (last && last->adjust == adjust && last->spacingMode == spacing.Mode &&
           last->spacingHeight == spacing.Height) {
-        last->length = position + s.size() - last->firstChar;
+        last->length = static_cast<int>(position + s.size() - last->firstChar);
       } else {
         letter.blocks.push_back({position, static_cast<int>(s.size()), adjust, spacing.Mode,
                                  spacing.Height});
       }
-      position += s.size();
+      position += static_cast<int>(s.size());
       texts << s;
     }
     letter.text = texts.join(u'\r');
-    letter.paragraphs = texts.size();
+    letter.paragraphs = static_cast<int>(texts.size());
     const Reference<document::XDocumentProperties> info =
         Reference<document::XDocumentPropertiesSupplier>(document, UNO_QUERY_THROW)->getDocumentProperties();
     letter.title = ToQ(info->getTitle());

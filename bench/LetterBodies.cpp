@@ -61,7 +61,7 @@ QString SizedMemo(int chars) {
   for (int p = 0; total < chars; ++p) {
     QString para = Words(100, p);
     para.truncate(std::min<qsizetype>(para.size(), chars - total));
-    total += para.size() + 2;
+    total += static_cast<int>(para.size()) + 2;
     paragraphs << para;
   }
   return paragraphs.join(QStringLiteral("\r\n"));

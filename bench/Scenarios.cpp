@@ -30,8 +30,10 @@ namespace {
 // Runs a command with its output thrown away; returns its exit code.
 int Run(const QStringList& args) {
   std::vector<QByteArray> storage;
+  storage.reserve(args.size());
   for (const QString& a : args) storage.push_back(a.toLocal8Bit());
   std::vector<char*> argv;
+  argv.reserve(storage.size() + 1);
   for (QByteArray& a : storage) argv.push_back(a.data());
   argv.push_back(nullptr);
   const pid_t pid = fork();
@@ -63,7 +65,7 @@ double PeerConversion(const LetterContent& letter, const QString& folder) {
                         QLatin1String(format), QStringLiteral("--outdir"), folder, txt});
     if (rc != 0) throw std::runtime_error("soffice --convert-to failed");
   }
-  const double seconds = clock.nsecsElapsed() / 1e9;
+  const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   for (const char* ext : {"letter.docx", "letter.pdf"})
     if (!QFileInfo(QDir(folder).filePath(QLatin1String(ext))).size())
       throw std::runtime_error("soffice --convert-to wrote no file");

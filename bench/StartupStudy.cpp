@@ -23,7 +23,7 @@ namespace bench {
 
 namespace {
 
-struct Variant {
+struct StartOption {
   QString key, label;
   EngineOptions options;
   Figure figure;
@@ -31,8 +31,8 @@ struct Variant {
 };
 
 // The variants, the last one starting from a copy of `usedProfile`.
-std::vector<Variant> Variants(const QString& usedProfile) {
-  std::vector<Variant> variants;
+std::vector<StartOption> StartOptions(const QString& usedProfile) {
+  std::vector<StartOption> variants;
   variants.push_back({"fresh", "new empty profile (as now)", {}, {}, 0});
   variants.push_back({"buildid", "new profile + extensions/buildid", {}, {}, 0});
   variants.back().options.profileFiles = lo::SeedFiles(lo::SeedPart::BuildId);
@@ -45,15 +45,15 @@ std::vector<Variant> Variants(const QString& usedProfile) {
   variants.back().options.extraArguments = {QStringLiteral("--nofirststartwizard")};
   variants.push_back({"reused", "copy of a used profile", {}, {}, 0});
   variants.back().options.profileTemplate = usedProfile;
-  for (Variant& v : variants) v.figure = {v.key, v.label, {}};
+  for (StartOption& v : variants) v.figure = {v.key, v.label, {}};
   return variants;
 }
 
 // Each variant started in turn, so that the machine's load falls on all
 // alike.
-void StartEach(std::vector<Variant>& variants, int reps) {
+void StartEach(std::vector<StartOption>& variants, int reps) {
   for (int r = 0; r < reps; ++r) {
-    for (Variant& v : variants) {
+    for (StartOption& v : variants) {
       Say(QStringLiteral("%1, start %2/%3").arg(v.label).arg(r + 1).arg(reps));
       try {
         DirectEngine engine(v.options);
@@ -85,7 +85,7 @@ QString CheckPreparedProfile() {
     const bool same = back.text == letter.text && back.fontName == letter.fontName &&
                       back.blocks.size() == 2 && back.blocks[0].adjust == 2 &&
                       std::abs(back.blocks[1].spacingHeight - 83) <= 1;  // .docx keeps 240ths of a line
-    const QString check =
+    QString check =
         same ? QStringLiteral("letter written and read back alike")
              : QStringLiteral("the letter read back differs (%1 of %2 characters, %3 blocks, "
                               "font %4, spacing %5)")
@@ -101,12 +101,12 @@ QString CheckPreparedProfile() {
   }
 }
 
-void Report(const std::vector<Variant>& variants, const QString& preparedCheck, const QString& output) {
+void Report(const std::vector<StartOption>& variants, const QString& preparedCheck, const QString& output) {
   QJsonObject json;
   json["prepared_profile_check"] = preparedCheck;
   std::printf("%-42s %10s %10s %10s %4s %9s\n", "start-up variant (ms)", "median", "min", "max", "n",
               "restarts");
-  for (const Variant& v : variants) {
+  for (const StartOption& v : variants) {
     const Stats s = Summarise(v.figure.seconds);
     std::printf("%-42s %10s %10s %10s %4d %9d\n", qPrintable(v.label), qPrintable(Ms(s.median)),
                 qPrintable(Ms(s.min)), qPrintable(Ms(s.max)), s.n, v.restarts);
@@ -141,7 +141,7 @@ int RunStartupStudy(const Options& o) {
     return 1;
   }
 
-  std::vector<Variant> variants = Variants(templateDir.path());
+  std::vector<StartOption> variants = StartOptions(templateDir.path());
   StartEach(variants, o.studyReps);
   Report(variants, CheckPreparedProfile(), o.output);
   return 0;

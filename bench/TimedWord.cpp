@@ -99,8 +99,8 @@ class TimedDocumentProperty : public DocumentProperty {
  public:
   TimedDocumentProperty(std::shared_ptr<DocumentProperty> inner, OperationTimes& t)
       : inner_(std::move(inner)), t_(t) {}
-  OleVariant Value() override { return Timed(t_, "DocumentProperty.Value get", [&] { return inner_->Value(); }); }
-  void SetValue(const OleVariant& value) override {
+  Variant Value() override { return Timed(t_, "DocumentProperty.Value get", [&] { return inner_->Value(); }); }
+  void SetValue(const Variant& value) override {
     Timed(t_, "DocumentProperty.Value set", [&] { inner_->SetValue(value); });
   }
 
@@ -113,31 +113,31 @@ class TimedDocument : public Document {
  public:
   TimedDocument(std::shared_ptr<Document> inner, OperationTimes& t) : inner_(std::move(inner)), t_(t) {}
   void Activate() override { Timed(t_, "Document.Activate", [&] { inner_->Activate(); }); }
-  std::shared_ptr<wordauto::Range> Range(const OleVariant& Start, const OleVariant& End) override {
+  std::shared_ptr<wordauto::Range> Range(const Variant& Start, const Variant& End) override {
     return std::make_shared<TimedRange>(
         Timed(t_, "Document.Range", [&] { return inner_->Range(Start, End); }), t_);
   }
-  std::shared_ptr<DocumentProperty> BuiltInDocumentProperties(const OleVariant& Index) override {
+  std::shared_ptr<DocumentProperty> BuiltInDocumentProperties(const Variant& Index) override {
     return std::make_shared<TimedDocumentProperty>(
         Timed(t_, "Document.BuiltInDocumentProperties", [&] { return inner_->BuiltInDocumentProperties(Index); }),
         t_);
   }
-  void SaveAs(const OleVariant& FileName, const OleVariant& FileFormat, const OleVariant& a3,
-              const OleVariant& a4, const OleVariant& a5, const OleVariant& a6, const OleVariant& a7,
-              const OleVariant& a8, const OleVariant& a9, const OleVariant& a10, const OleVariant& a11,
-              const OleVariant& a12, const OleVariant& a13, const OleVariant& a14,
-              const OleVariant& a15, const OleVariant& a16) override {
+  void SaveAs(const Variant& FileName, const Variant& FileFormat, const Variant& a3,
+              const Variant& a4, const Variant& a5, const Variant& a6, const Variant& a7,
+              const Variant& a8, const Variant& a9, const Variant& a10, const Variant& a11,
+              const Variant& a12, const Variant& a13, const Variant& a14,
+              const Variant& a15, const Variant& a16) override {
     const bool pdf = FileFormat.IsInt() && FileFormat.ToInt() == wdFormatPDF;
     Timed(t_, pdf ? "Document.SaveAs PDF" : "Document.SaveAs Word", [&] {
       inner_->SaveAs(FileName, FileFormat, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15,
                      a16);
     });
   }
-  void Close(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
-             const OleVariant& RouteDocument) override {
+  void Close(const Variant& SaveChanges, const Variant& OriginalFormat,
+             const Variant& RouteDocument) override {
     Timed(t_, "Document.Close", [&] { inner_->Close(SaveChanges, OriginalFormat, RouteDocument); });
   }
-  std::int32_t ComputeStatistics(std::int32_t Statistic, const OleVariant& IncludeFootnotesAndEndnotes) override {
+  std::int32_t ComputeStatistics(std::int32_t Statistic, const Variant& IncludeFootnotesAndEndnotes) override {
     return Timed(t_, "Document.ComputeStatistics",
                  [&] { return inner_->ComputeStatistics(Statistic, IncludeFootnotesAndEndnotes); });
   }
@@ -150,8 +150,8 @@ class TimedDocument : public Document {
 class TimedDocuments : public Documents {
  public:
   TimedDocuments(std::shared_ptr<Documents> inner, OperationTimes& t) : inner_(std::move(inner)), t_(t) {}
-  std::shared_ptr<Document> Add(const OleVariant& Template, const OleVariant& NewTemplate,
-                                const OleVariant& DocumentType, const OleVariant& Visible) override {
+  std::shared_ptr<Document> Add(const Variant& Template, const Variant& NewTemplate,
+                                const Variant& DocumentType, const Variant& Visible) override {
     return std::make_shared<TimedDocument>(
         Timed(t_, "Documents.Add",
               [&] { return inner_->Add(Template, NewTemplate, DocumentType, Visible); }),
@@ -179,17 +179,17 @@ class TimedApplication : public Application {
     return std::make_shared<TimedDocument>(
         Timed(t_, "Application.ActiveDocument", [&] { return inner_->ActiveDocument(); }), t_);
   }
-  void Quit(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
-            const OleVariant& RouteDocument) override {
+  void Quit(const Variant& SaveChanges, const Variant& OriginalFormat,
+            const Variant& RouteDocument) override {
     Timed(t_, "Application.Quit", [&] { inner_->Quit(SaveChanges, OriginalFormat, RouteDocument); });
   }
-  QStringList GetSpellingSuggestions(const QString& Word, const OleVariant& CustomDictionary,
-                                     const OleVariant& IgnoreUppercase, const OleVariant& MainDictionary) override {
+  QStringList GetSpellingSuggestions(const QString& Word, const Variant& CustomDictionary,
+                                     const Variant& IgnoreUppercase, const Variant& MainDictionary) override {
     return Timed(t_, "Application.GetSpellingSuggestions", [&] {
       return inner_->GetSpellingSuggestions(Word, CustomDictionary, IgnoreUppercase, MainDictionary);
     });
   }
-  std::vector<bool> CheckSpellingOfWords(const QStringList& Words, const OleVariant& MainDictionary) override {
+  std::vector<bool> CheckSpellingOfWords(const QStringList& Words, const Variant& MainDictionary) override {
     return Timed(t_, "Application.CheckSpellingOfWords",
                  [&] { return inner_->CheckSpellingOfWords(Words, MainDictionary); });
   }

@@ -79,7 +79,7 @@ void PlainTextEditor::keyPressEvent(QKeyEvent* event) {
   if (forward || backward) {
     // The editor's own focusNextPrevChild keeps the focus while tabs are
     // typed; the window's order is QWidget's.
-    QWidget::focusNextPrevChild(forward);
+    QWidget::focusNextPrevChild(forward);  // NOLINT(bugprone-parent-virtual-call): past the editor's, on purpose
     event->accept();
     return;
   }
@@ -104,7 +104,7 @@ class NoticeAccessible : public QAccessibleWidget {
  public:
   explicit NoticeAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::Notification) {}
   QString text(QAccessible::Text kind) const override {
-    const QString own = QAccessibleWidget::text(kind);
+    QString own = QAccessibleWidget::text(kind);
     if (kind == QAccessible::Name && own.isEmpty()) return static_cast<QLabel*>(widget())->text();
     return own;
   }
@@ -162,7 +162,11 @@ NoticeLabel::NoticeLabel(QWidget* parent) : QLabel(parent) { InstallAccessibleFa
 
 DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {}
 
-bool DatePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+// QWidget's order, not the date editor's own, which steps through the date's
+// sections on Tab.
+bool DatePicker::focusNextPrevChild(bool next) {
+  return QWidget::focusNextPrevChild(next);  // NOLINT(bugprone-parent-virtual-call): on purpose
+}
 
 void DatePicker::keyPressEvent(QKeyEvent* event) {
   if (PastesNothing(event))

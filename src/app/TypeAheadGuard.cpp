@@ -15,7 +15,7 @@ namespace {
 // An offset this much larger than the least one means that the window
 // system's clock started again (X's wraps after 49.7 days): no event waits
 // that long in a queue.
-constexpr qint64 kClockRestart = 24 * 60 * 60 * 1000;
+constexpr qint64 kClockRestart = qint64{24} * 60 * 60 * 1000;
 
 qint64 SteadyClock() {
   using namespace std::chrono;

@@ -14,7 +14,7 @@ namespace letter {
 namespace {
 
 using wordauto::EmptyParam;
-using wordauto::OleVariant;
+using wordauto::Variant;
 
 const QString kLineEnd = QStringLiteral("\r\n");
 
@@ -60,7 +60,7 @@ struct PassObjects {
     return *paragraphFormats.emplace_back(range->ParagraphFormat());
   }
   wordauto::DocumentProperty& NewProperty(std::int32_t index) {
-    return *properties.emplace_back(document->BuiltInDocumentProperties(OleVariant(index)));
+    return *properties.emplace_back(document->BuiltInDocumentProperties(Variant(index)));
   }
 };
 
@@ -182,7 +182,7 @@ SaveOutcome Save(const CoverLetterForm& form, PassWindow& window, const WordProc
     if (!dialog.Execute()) continue;
     dialog.SetFileName(WithExtension(dialog.FileName(), dialog.DefaultExt()));
     const QString file = dialog.FileName();
-    document.SaveAs(OleVariant(file), format.saveAsFormat ? OleVariant(*format.saveAsFormat) : EmptyParam);
+    document.SaveAs(Variant(file), format.saveAsFormat ? Variant(*format.saveAsFormat) : EmptyParam);
     outcome.files.push_back({format.id, file});
   }
   return outcome;
@@ -192,10 +192,10 @@ SaveOutcome Save(const CoverLetterForm& form, PassWindow& window, const WordProc
 // turns out to be gone, a new one is started, as at start-up, and the
 // document added there; nothing of the pass has been shown yet.
 void AddDocument(WordProcessor& word, PassObjects& pass) {
-  const OleVariant Template = EmptyParam;
-  const OleVariant NewTemplate = EmptyParam;
-  const OleVariant DocumentType = EmptyParam;
-  const OleVariant Visible = EmptyParam;
+  const Variant Template = EmptyParam;
+  const Variant NewTemplate = EmptyParam;
+  const Variant DocumentType = EmptyParam;
+  const Variant Visible = EmptyParam;
   try {
     pass.documents = word.Application().Documents();
     pass.addedDocument = pass.documents->Add(Template, NewTemplate, DocumentType, Visible);
@@ -221,7 +221,7 @@ void CloseUnsaved(PassObjects& pass) {
   if (!pass.document->Connected() && pass.addedDocument)
     pass.document->ConnectTo(pass.addedDocument);
   if (pass.document->Connected())
-    pass.document->Close(OleVariant(wordauto::wdDoNotSaveChanges), EmptyParam, EmptyParam);
+    pass.document->Close(Variant(wordauto::wdDoNotSaveChanges), EmptyParam, EmptyParam);
   pass.document.reset();
 }
 

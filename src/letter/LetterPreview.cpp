@@ -59,7 +59,7 @@ RenderedPdf RenderOwnPdf(wordauto::TWordDocument& document) {
   if (!folder.isValid()) return {};
   const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
   const bool written = Quietly([&] {
-                         document.SaveAs(wordauto::OleVariant(pdf), wordauto::OleVariant(wordauto::wdFormatPDF));
+                         document.SaveAs(wordauto::Variant(pdf), wordauto::Variant(wordauto::wdFormatPDF));
                          return true;
                        }).has_value();
   return written ? RenderFirstPage(pdf) : RenderedPdf{};

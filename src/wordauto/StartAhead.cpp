@@ -72,7 +72,7 @@ std::shared_ptr<Application> Take(AheadStart& start, std::unique_lock<std::mutex
 ServerFactory StartAhead(ServerFactory server) {
   auto start = std::make_shared<AheadStart>();
   Begin(start, server);
-  return [start, server]() -> std::shared_ptr<Application> {
+  return [start, server = std::move(server)]() -> std::shared_ptr<Application> {
     std::unique_lock lock(start->mutex);
     if (!start->taken) return Take(*start, lock);
     lock.unlock();

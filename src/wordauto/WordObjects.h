@@ -29,7 +29,7 @@
 // - Font and paragraph settings apply to what the range covers; on an empty
 //   range, to its paragraph and to text written there later.
 
-#include "wordauto/OleVariant.h"
+#include "wordauto/Variant.h"
 #include "wordauto/WordError.h"
 
 #include <QString>
@@ -101,8 +101,8 @@ class Range {
 class DocumentProperty {
  public:
   virtual ~DocumentProperty() = default;
-  virtual OleVariant Value() = 0;
-  virtual void SetValue(const OleVariant& value) = 0;
+  virtual Variant Value() = 0;
+  virtual void SetValue(const Variant& value) = 0;
 };
 
 class Document {
@@ -110,39 +110,39 @@ class Document {
   virtual ~Document() = default;
   virtual void Activate() = 0;
   // Start and End omitted: the whole document.
-  virtual std::shared_ptr<wordauto::Range> Range(const OleVariant& Start = EmptyParam,
-                                                 const OleVariant& End = EmptyParam) = 0;
+  virtual std::shared_ptr<wordauto::Range> Range(const Variant& Start = EmptyParam,
+                                                 const Variant& End = EmptyParam) = 0;
   // Index: wdPropertyTitle or wdPropertyAuthor; any other index is a
   // failure. A new property object for each call.
-  virtual std::shared_ptr<DocumentProperty> BuiltInDocumentProperties(const OleVariant& Index) = 0;
+  virtual std::shared_ptr<DocumentProperty> BuiltInDocumentProperties(const Variant& Index) = 0;
   // FileName: a local path. FileFormat omitted: the word processor's default
   // Word format; wdFormatPDF: a PDF. Any other format, and any other argument
   // given, is a failure. An existing file is replaced; the document stays open.
-  virtual void SaveAs(const OleVariant& FileName, const OleVariant& FileFormat = EmptyParam,
-                      const OleVariant& LockComments = EmptyParam,
-                      const OleVariant& Password = EmptyParam,
-                      const OleVariant& AddToRecentFiles = EmptyParam,
-                      const OleVariant& WritePassword = EmptyParam,
-                      const OleVariant& ReadOnlyRecommended = EmptyParam,
-                      const OleVariant& EmbedTrueTypeFonts = EmptyParam,
-                      const OleVariant& SaveNativePictureFormat = EmptyParam,
-                      const OleVariant& SaveFormsData = EmptyParam,
-                      const OleVariant& SaveAsAOCELetter = EmptyParam,
-                      const OleVariant& Encoding = EmptyParam,
-                      const OleVariant& InsertLineBreaks = EmptyParam,
-                      const OleVariant& AllowSubstitutions = EmptyParam,
-                      const OleVariant& LineEnding = EmptyParam,
-                      const OleVariant& AddBiDiMarks = EmptyParam) = 0;
+  virtual void SaveAs(const Variant& FileName, const Variant& FileFormat = EmptyParam,
+                      const Variant& LockComments = EmptyParam,
+                      const Variant& Password = EmptyParam,
+                      const Variant& AddToRecentFiles = EmptyParam,
+                      const Variant& WritePassword = EmptyParam,
+                      const Variant& ReadOnlyRecommended = EmptyParam,
+                      const Variant& EmbedTrueTypeFonts = EmptyParam,
+                      const Variant& SaveNativePictureFormat = EmptyParam,
+                      const Variant& SaveFormsData = EmptyParam,
+                      const Variant& SaveAsAOCELetter = EmptyParam,
+                      const Variant& Encoding = EmptyParam,
+                      const Variant& InsertLineBreaks = EmptyParam,
+                      const Variant& AllowSubstitutions = EmptyParam,
+                      const Variant& LineEnding = EmptyParam,
+                      const Variant& AddBiDiMarks = EmptyParam) = 0;
   // SaveChanges wdDoNotSaveChanges: closed, nothing saved or asked.
-  virtual void Close(const OleVariant& SaveChanges = EmptyParam,
-                     const OleVariant& OriginalFormat = EmptyParam,
-                     const OleVariant& RouteDocument = EmptyParam) = 0;
+  virtual void Close(const Variant& SaveChanges = EmptyParam,
+                     const Variant& OriginalFormat = EmptyParam,
+                     const Variant& RouteDocument = EmptyParam) = 0;
 
   // wdStatisticWords: the words of the document's text, as the word
   // processor counts them; wdStatisticPages: its pages as it lays them out.
   // Any other statistic, and IncludeFootnotesAndEndnotes given, is a failure.
   virtual std::int32_t ComputeStatistics(std::int32_t Statistic,
-                                         const OleVariant& IncludeFootnotesAndEndnotes = EmptyParam) = 0;
+                                         const Variant& IncludeFootnotesAndEndnotes = EmptyParam) = 0;
 };
 
 class Documents {
@@ -151,10 +151,10 @@ class Documents {
   // All four omitted: a new blank document, which becomes the active one. Its
   // language is the user's (QLocale(), English (United States) for the C
   // locale), which a Word document saved from it carries.
-  virtual std::shared_ptr<Document> Add(const OleVariant& Template = EmptyParam,
-                                        const OleVariant& NewTemplate = EmptyParam,
-                                        const OleVariant& DocumentType = EmptyParam,
-                                        const OleVariant& Visible = EmptyParam) = 0;
+  virtual std::shared_ptr<Document> Add(const Variant& Template = EmptyParam,
+                                        const Variant& NewTemplate = EmptyParam,
+                                        const Variant& DocumentType = EmptyParam,
+                                        const Variant& Visible = EmptyParam) = 0;
 };
 
 class Application {
@@ -170,9 +170,9 @@ class Application {
   // The document that Documents.Add made last and that is still open.
   virtual std::shared_ptr<Document> ActiveDocument() = 0;
   // SaveChanges wdDoNotSaveChanges: the instance ends without saving or asking.
-  virtual void Quit(const OleVariant& SaveChanges = EmptyParam,
-                    const OleVariant& OriginalFormat = EmptyParam,
-                    const OleVariant& RouteDocument = EmptyParam) = 0;
+  virtual void Quit(const Variant& SaveChanges = EmptyParam,
+                    const Variant& OriginalFormat = EmptyParam,
+                    const Variant& RouteDocument = EmptyParam) = 0;
 
   // The word processor's own spell checker. MainDictionary names the
   // language, a BCP 47 tag ("en-US", "de"); omitted, US English. When there is
@@ -183,14 +183,14 @@ class Application {
   // What the checker offers instead of Word, best first; nothing for a word
   // spelt correctly.
   virtual QStringList GetSpellingSuggestions(const QString& Word,
-                                             const OleVariant& CustomDictionary = EmptyParam,
-                                             const OleVariant& IgnoreUppercase = EmptyParam,
-                                             const OleVariant& MainDictionary = EmptyParam) = 0;
+                                             const Variant& CustomDictionary = EmptyParam,
+                                             const Variant& IgnoreUppercase = EmptyParam,
+                                             const Variant& MainDictionary = EmptyParam) = 0;
   // Not Word's: whether each of Words is spelt correctly, in order, in one
   // call into the word processor (Word's CheckSpelling asks about one word a
   // call, which the program never does).
   virtual std::vector<bool> CheckSpellingOfWords(const QStringList& Words,
-                                                 const OleVariant& MainDictionary = EmptyParam) = 0;
+                                                 const Variant& MainDictionary = EmptyParam) = 0;
 };
 
 }  // namespace wordauto

@@ -22,17 +22,17 @@ void TWordApplication::SetVisible(bool visible) { Connection().SetVisible(visibl
 QString TWordApplication::Version() { return Connection().Version(); }
 std::shared_ptr<Documents> TWordApplication::Documents() { return Connection().Documents(); }
 std::shared_ptr<Document> TWordApplication::ActiveDocument() { return Connection().ActiveDocument(); }
-void TWordApplication::Quit(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
-                            const OleVariant& RouteDocument) {
+void TWordApplication::Quit(const Variant& SaveChanges, const Variant& OriginalFormat,
+                            const Variant& RouteDocument) {
   Connection().Quit(SaveChanges, OriginalFormat, RouteDocument);
 }
 
-QStringList TWordApplication::GetSpellingSuggestions(const QString& Word, const OleVariant& CustomDictionary,
-                                                     const OleVariant& IgnoreUppercase,
-                                                     const OleVariant& MainDictionary) {
+QStringList TWordApplication::GetSpellingSuggestions(const QString& Word, const Variant& CustomDictionary,
+                                                     const Variant& IgnoreUppercase,
+                                                     const Variant& MainDictionary) {
   return Connection().GetSpellingSuggestions(Word, CustomDictionary, IgnoreUppercase, MainDictionary);
 }
-std::vector<bool> TWordApplication::CheckSpellingOfWords(const QStringList& Words, const OleVariant& MainDictionary) {
+std::vector<bool> TWordApplication::CheckSpellingOfWords(const QStringList& Words, const Variant& MainDictionary) {
   return Connection().CheckSpellingOfWords(Words, MainDictionary);
 }
 
@@ -47,19 +47,19 @@ Document& TWordDocument::Connection() {
 }
 
 void TWordDocument::Activate() { Connection().Activate(); }
-std::shared_ptr<Range> TWordDocument::Range(const OleVariant& Start, const OleVariant& End) {
+std::shared_ptr<Range> TWordDocument::Range(const Variant& Start, const Variant& End) {
   return Connection().Range(Start, End);
 }
-std::shared_ptr<DocumentProperty> TWordDocument::BuiltInDocumentProperties(const OleVariant& Index) {
+std::shared_ptr<DocumentProperty> TWordDocument::BuiltInDocumentProperties(const Variant& Index) {
   return Connection().BuiltInDocumentProperties(Index);
 }
-void TWordDocument::Close(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
-                          const OleVariant& RouteDocument) {
+void TWordDocument::Close(const Variant& SaveChanges, const Variant& OriginalFormat,
+                          const Variant& RouteDocument) {
   Connection().Close(SaveChanges, OriginalFormat, RouteDocument);
 }
 
 std::int32_t TWordDocument::ComputeStatistics(std::int32_t Statistic,
-                                              const OleVariant& IncludeFootnotesAndEndnotes) {
+                                              const Variant& IncludeFootnotesAndEndnotes) {
   return Connection().ComputeStatistics(Statistic, IncludeFootnotesAndEndnotes);
 }
 

@@ -42,13 +42,13 @@ class TWordApplication {
   QString Version();
   std::shared_ptr<wordauto::Documents> Documents();
   std::shared_ptr<Document> ActiveDocument();
-  void Quit(const OleVariant& SaveChanges = EmptyParam,
-            const OleVariant& OriginalFormat = EmptyParam,
-            const OleVariant& RouteDocument = EmptyParam);
-  QStringList GetSpellingSuggestions(const QString& Word, const OleVariant& CustomDictionary = EmptyParam,
-                                     const OleVariant& IgnoreUppercase = EmptyParam,
-                                     const OleVariant& MainDictionary = EmptyParam);
-  std::vector<bool> CheckSpellingOfWords(const QStringList& Words, const OleVariant& MainDictionary = EmptyParam);
+  void Quit(const Variant& SaveChanges = EmptyParam,
+            const Variant& OriginalFormat = EmptyParam,
+            const Variant& RouteDocument = EmptyParam);
+  QStringList GetSpellingSuggestions(const QString& Word, const Variant& CustomDictionary = EmptyParam,
+                                     const Variant& IgnoreUppercase = EmptyParam,
+                                     const Variant& MainDictionary = EmptyParam);
+  std::vector<bool> CheckSpellingOfWords(const QStringList& Words, const Variant& MainDictionary = EmptyParam);
 
  private:
   Application& Connection();
@@ -67,20 +67,20 @@ class TWordDocument {
   bool Connected() const { return document_ != nullptr; }
 
   void Activate();
-  std::shared_ptr<wordauto::Range> Range(const OleVariant& Start = EmptyParam,
-                                         const OleVariant& End = EmptyParam);
-  std::shared_ptr<DocumentProperty> BuiltInDocumentProperties(const OleVariant& Index);
+  std::shared_ptr<wordauto::Range> Range(const Variant& Start = EmptyParam,
+                                         const Variant& End = EmptyParam);
+  std::shared_ptr<DocumentProperty> BuiltInDocumentProperties(const Variant& Index);
   // The sixteen arguments of Document.SaveAs, in Word's order.
   template <typename... Args>
-  void SaveAs(const OleVariant& FileName, const Args&... rest) {
+  void SaveAs(const Variant& FileName, const Args&... rest) {
     Connection().SaveAs(FileName, rest...);
   }
-  void Close(const OleVariant& SaveChanges = EmptyParam,
-             const OleVariant& OriginalFormat = EmptyParam,
-             const OleVariant& RouteDocument = EmptyParam);
+  void Close(const Variant& SaveChanges = EmptyParam,
+             const Variant& OriginalFormat = EmptyParam,
+             const Variant& RouteDocument = EmptyParam);
 
   std::int32_t ComputeStatistics(std::int32_t Statistic,
-                                 const OleVariant& IncludeFootnotesAndEndnotes = EmptyParam);
+                                 const Variant& IncludeFootnotesAndEndnotes = EmptyParam);
 
  private:
   Document& Connection();

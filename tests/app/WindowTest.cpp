@@ -39,7 +39,7 @@ QString TooltipOver(QWidget* widget) {
   const QPoint at = widget->rect().center();
   QHelpEvent event(QEvent::ToolTip, at, widget->mapToGlobal(at));
   QApplication::sendEvent(widget, &event);
-  const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+  QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
   QToolTip::hideText();
   return text;
 }

@@ -50,6 +50,7 @@ std::vector<Paragraph> ReadDocx(const QString& path) {
 
 std::vector<QString> Shown(const std::vector<Paragraph>& paragraphs) {
   std::vector<QString> shown;
+  shown.reserve(paragraphs.size());
   for (const Paragraph& p : paragraphs) shown.push_back(Shown(p));
   return shown;
 }

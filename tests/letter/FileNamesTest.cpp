@@ -121,7 +121,7 @@ TEST(SuggestedFileName, KeepsAsManyWholeCharactersAsFitWithTheExtension) {
       ASSERT_TRUE(suggested.endsWith(tail)) << suggested.toStdString();
       EXPECT_TRUE(suggested.isValidUtf16());
       const qsizetype room = 255 - Bytes(tail + extension) - Bytes(c.start);
-      const int fitting = std::min<int>(c.count, room / Bytes(c.character));
+      const int fitting = std::min<int>(c.count, static_cast<int>(room / Bytes(c.character)));
       EXPECT_EQ(suggested.chopped(tail.size()), c.start + c.character.repeated(fitting));
     }
   }

@@ -17,7 +17,7 @@ namespace {
 using letter::ReadInteger;
 using letter::VersionGate;
 using wordauto::EmptyParam;
-using wordauto::OleVariant;
+using wordauto::Variant;
 using wordauto::WordError;
 
 struct IntegerCase {
@@ -97,7 +97,7 @@ struct FakeWord : wordauto::Application {
   QString Version() override {
     log->push_back(QStringLiteral("Version"));
     if (failAt == FailAt::Version) throw WordError(QStringLiteral("no"));
-    const QString v = versions.front();
+    QString v = versions.front();
     if (versions.size() > 1) versions.removeFirst();
     return v;
   }
@@ -105,17 +105,17 @@ struct FakeWord : wordauto::Application {
   std::shared_ptr<wordauto::Document> ActiveDocument() override {
     throw WordError(QStringLiteral("unused"));
   }
-  void Quit(const OleVariant& saveChanges, const OleVariant& originalFormat,
-            const OleVariant& routeDocument) override {
+  void Quit(const Variant& saveChanges, const Variant& originalFormat,
+            const Variant& routeDocument) override {
     log->push_back(QStringLiteral("Quit %1 %2 %3")
                        .arg(saveChanges.Describe(), originalFormat.Describe(), routeDocument.Describe()));
     if (failAt == FailAt::Quit) throw WordError(QStringLiteral("gone"));
   }
-  QStringList GetSpellingSuggestions(const QString&, const OleVariant&, const OleVariant&,
-                                     const OleVariant&) override {
+  QStringList GetSpellingSuggestions(const QString&, const Variant&, const Variant&,
+                                     const Variant&) override {
     throw WordError(QStringLiteral("unused"));
   }
-  std::vector<bool> CheckSpellingOfWords(const QStringList&, const OleVariant&) override {
+  std::vector<bool> CheckSpellingOfWords(const QStringList&, const Variant&) override {
     throw WordError(QStringLiteral("unused"));
   }
 };
@@ -129,7 +129,7 @@ class WordInstanceTest : public ::testing::Test {
   std::optional<letter::WordInstance> instance;
 
   wordauto::ServerFactory Server(FakeWord::FailAt failAt, QStringList versions = {"16.0"}) {
-    return [this, failAt, versions] {
+    return [this, failAt, versions = std::move(versions)] {
       log.push_back(QStringLiteral("new instance"));
       auto fake = std::make_shared<FakeWord>(&log);
       fake->failAt = failAt;

@@ -129,7 +129,7 @@ std::vector<Row> Rows() {
   {
     FormValues v = Plain();
     QString body;
-    for (int i = 0; body.size() < 1024 * 1024; ++i)
+    for (int i = 0; body.size() < qsizetype{1024} * 1024; ++i)
       body += QStringLiteral("Paragraph %1 of a long letter: ").arg(i) + QString(960, u'w') + u'\n';
     body += QStringLiteral("The very last words.");
     v.Memo = body;

@@ -10,7 +10,7 @@
 
 namespace testsupport {
 
-using wordauto::OleVariant;
+using wordauto::Variant;
 using wordauto::WordError;
 
 namespace {
@@ -19,7 +19,7 @@ QString Number(float value) { return QString::number(value) + u'f'; }
 
 }  // namespace
 
-QString Described(const OleVariant& value) {
+QString Described(const Variant& value) {
   if (value.IsEmpty()) return QStringLiteral("Empty");
   if (value.IsInt()) return QString::number(value.ToInt());
   if (value.IsFloat()) return Number(value.ToFloat());
@@ -54,7 +54,7 @@ std::vector<QString> WordRecord::Lines(const QString& prefix) const {
 
 QString WordRecord::Made(const QString& kind) {
   const int n = ++counts_[kind];
-  const QString name = (kind == QLatin1String("Application") && n == 1)
+  QString name = (kind == QLatin1String("Application") && n == 1)
                            ? kind
                            : kind + u'#' + QString::number(n);
   alive_.push_back(name);
@@ -217,13 +217,13 @@ class RecordingDocumentProperty : public wordauto::DocumentProperty, public InDo
                             std::int32_t index)
       : InDocument(std::move(record), QStringLiteral("DocumentProperty"), std::move(document)), index_(index) {}
 
-  OleVariant Value() override {
+  Variant Value() override {
     const QString call = CallText(QStringLiteral("Value"));
     MustBeOpen(call);
     const QString value = document_->properties[index_];
-    return Read(call, OleVariant(value), Quoted(value));
+    return Read(call, Variant(value), Quoted(value));
   }
-  void SetValue(const OleVariant& value) override {
+  void SetValue(const Variant& value) override {
     const QString call = CallText(QStringLiteral("Value = ") + Described(value));
     MustBeOpen(call);
     record_->Check(call);
@@ -327,7 +327,7 @@ class RecordingRange : public wordauto::Range, public InDocument {
   std::int32_t end_;
 };
 
-std::int32_t Position(const OleVariant& value, std::int32_t omitted, std::int32_t length) {
+std::int32_t Position(const Variant& value, std::int32_t omitted, std::int32_t length) {
   if (value.IsEmpty()) return omitted;
   return std::clamp(value.ToInt(), 0, length);
 }
@@ -357,7 +357,7 @@ class RecordingDocument : public wordauto::Document, public InDocument {
     MustBeOpen(call);
     Logged(call);
   }
-  std::shared_ptr<wordauto::Range> Range(const OleVariant& Start, const OleVariant& End) override {
+  std::shared_ptr<wordauto::Range> Range(const Variant& Start, const Variant& End) override {
     const QString call =
         CallText(QStringLiteral("Range(%1, %2)").arg(Described(Start), Described(End)));
     MustBeOpen(call);
@@ -371,7 +371,7 @@ class RecordingDocument : public wordauto::Document, public InDocument {
     record_->Log(call + QStringLiteral(" -> ") + range->ObjectName());
     return range;
   }
-  std::shared_ptr<wordauto::DocumentProperty> BuiltInDocumentProperties(const OleVariant& Index) override {
+  std::shared_ptr<wordauto::DocumentProperty> BuiltInDocumentProperties(const Variant& Index) override {
     const QString call = CallText(QStringLiteral("BuiltInDocumentProperties(%1)").arg(Described(Index)));
     MustBeOpen(call);
     record_->Check(call);
@@ -381,15 +381,15 @@ class RecordingDocument : public wordauto::Document, public InDocument {
     record_->Log(call + QStringLiteral(" -> ") + property->ObjectName());
     return property;
   }
-  void SaveAs(const OleVariant& FileName, const OleVariant& FileFormat,
-              const OleVariant& LockComments, const OleVariant& Password,
-              const OleVariant& AddToRecentFiles, const OleVariant& WritePassword,
-              const OleVariant& ReadOnlyRecommended, const OleVariant& EmbedTrueTypeFonts,
-              const OleVariant& SaveNativePictureFormat, const OleVariant& SaveFormsData,
-              const OleVariant& SaveAsAOCELetter, const OleVariant& Encoding,
-              const OleVariant& InsertLineBreaks, const OleVariant& AllowSubstitutions,
-              const OleVariant& LineEnding, const OleVariant& AddBiDiMarks) override {
-    const std::pair<const char*, const OleVariant*> arguments[] = {
+  void SaveAs(const Variant& FileName, const Variant& FileFormat,
+              const Variant& LockComments, const Variant& Password,
+              const Variant& AddToRecentFiles, const Variant& WritePassword,
+              const Variant& ReadOnlyRecommended, const Variant& EmbedTrueTypeFonts,
+              const Variant& SaveNativePictureFormat, const Variant& SaveFormsData,
+              const Variant& SaveAsAOCELetter, const Variant& Encoding,
+              const Variant& InsertLineBreaks, const Variant& AllowSubstitutions,
+              const Variant& LineEnding, const Variant& AddBiDiMarks) override {
+    const std::pair<const char*, const Variant*> arguments[] = {
         {"FileName", &FileName},
         {"FileFormat", &FileFormat},
         {"LockComments", &LockComments},
@@ -430,8 +430,8 @@ class RecordingDocument : public wordauto::Document, public InDocument {
     record_->Log(call);
     if (record_->onSave) record_->onSave(FileName.ToText());
   }
-  void Close(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
-             const OleVariant& RouteDocument) override {
+  void Close(const Variant& SaveChanges, const Variant& OriginalFormat,
+             const Variant& RouteDocument) override {
     const QString call = CallText(QStringLiteral("Close(%1, %2, %3)")
                                       .arg(Described(SaveChanges), Described(OriginalFormat),
                                            Described(RouteDocument)));
@@ -441,7 +441,7 @@ class RecordingDocument : public wordauto::Document, public InDocument {
     // The word processor lets go of a closed document.
     if (auto instance = instance_.lock()) instance->Prune();
   }
-  std::int32_t ComputeStatistics(std::int32_t Statistic, const OleVariant& IncludeFootnotesAndEndnotes) override {
+  std::int32_t ComputeStatistics(std::int32_t Statistic, const Variant& IncludeFootnotesAndEndnotes) override {
     const QString call = CallText(QStringLiteral("ComputeStatistics(%1, %2)")
                                       .arg(Statistic)
                                       .arg(Described(IncludeFootnotesAndEndnotes)));
@@ -466,9 +466,9 @@ class RecordingDocuments : public wordauto::Documents, public Recording {
   RecordingDocuments(std::shared_ptr<Instance> instance)
       : Recording(instance->record, QStringLiteral("Documents")), instance_(std::move(instance)) {}
 
-  std::shared_ptr<wordauto::Document> Add(const OleVariant& Template, const OleVariant& NewTemplate,
-                                          const OleVariant& DocumentType,
-                                          const OleVariant& Visible) override {
+  std::shared_ptr<wordauto::Document> Add(const Variant& Template, const Variant& NewTemplate,
+                                          const Variant& DocumentType,
+                                          const Variant& Visible) override {
     const QString call = CallText(QStringLiteral("Add(%1, %2, %3, %4)")
                                       .arg(Described(Template), Described(NewTemplate),
                                            Described(DocumentType), Described(Visible)));
@@ -526,23 +526,23 @@ class RecordingApplication : public wordauto::Application, public Recording {
     record_->Log(call + QStringLiteral(" -> ") + instance_->documents.back().first->name);
     return document;
   }
-  void Quit(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
-            const OleVariant& RouteDocument) override {
+  void Quit(const Variant& SaveChanges, const Variant& OriginalFormat,
+            const Variant& RouteDocument) override {
     Logged(CallText(QStringLiteral("Quit(%1, %2, %3)")
                         .arg(Described(SaveChanges), Described(OriginalFormat),
                              Described(RouteDocument))));
     for (const auto& document : instance_->documents) document.first->open = false;
     instance_->documents.clear();
   }
-  QStringList GetSpellingSuggestions(const QString& Word, const OleVariant& CustomDictionary,
-                                     const OleVariant& IgnoreUppercase, const OleVariant& MainDictionary) override {
+  QStringList GetSpellingSuggestions(const QString& Word, const Variant& CustomDictionary,
+                                     const Variant& IgnoreUppercase, const Variant& MainDictionary) override {
     const auto found = record_->misspelt.find(Word);
     const QStringList suggestions = found == record_->misspelt.end() ? QStringList() : found->second;
     return Read(SpellingCall(QStringLiteral("GetSpellingSuggestions"), Word, CustomDictionary, IgnoreUppercase,
                              MainDictionary),
                 suggestions, QuotedList(suggestions));
   }
-  std::vector<bool> CheckSpellingOfWords(const QStringList& Words, const OleVariant& MainDictionary) override {
+  std::vector<bool> CheckSpellingOfWords(const QStringList& Words, const Variant& MainDictionary) override {
     std::vector<bool> valid;
     QStringList shown;
     for (const QString& word : Words) {
@@ -555,8 +555,8 @@ class RecordingApplication : public wordauto::Application, public Recording {
   }
 
  private:
-  QString SpellingCall(const QString& operation, const QString& word, const OleVariant& customDictionary,
-                       const OleVariant& ignoreUppercase, const OleVariant& mainDictionary) const {
+  QString SpellingCall(const QString& operation, const QString& word, const Variant& customDictionary,
+                       const Variant& ignoreUppercase, const Variant& mainDictionary) const {
     return CallText(QStringLiteral("%1(%2, %3, %4, %5)")
                         .arg(operation, Quoted(word), Described(customDictionary), Described(ignoreUppercase),
                              Described(mainDictionary)));
@@ -572,7 +572,7 @@ std::shared_ptr<wordauto::Application> NewRecordingApplication(std::shared_ptr<W
 }
 
 wordauto::ServerFactory RecordingServer(std::shared_ptr<WordRecord> record) {
-  return [record] {
+  return [record = std::move(record)] {
     record->Log(QStringLiteral("new instance"));
     return NewRecordingApplication(record);
   };

@@ -58,7 +58,7 @@
 namespace testsupport {
 
 // How the log writes an argument: Empty, 17, 12f, true, or a quoted text.
-QString Described(const wordauto::OleVariant& value);
+QString Described(const wordauto::Variant& value);
 
 struct DocumentState {
   QString name;  // "Document#1"

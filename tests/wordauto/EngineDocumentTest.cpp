@@ -25,7 +25,7 @@ namespace {
 
 using testsupport::Visible;
 using wordauto::EmptyParam;
-using wordauto::OleVariant;
+using wordauto::Variant;
 using wordauto::WordError;
 
 class Engine : public ::testing::Test {
@@ -166,7 +166,7 @@ TEST_F(Engine, RefusesWhatItDoesNotOffer) {
   auto range = document->Range();
   QTemporaryDir folder;
   const QString file = folder.filePath(QStringLiteral("letter.docx"));
-  const OleVariant E = EmptyParam;
+  const Variant E = EmptyParam;
   struct Refusal {
     const char* what;
     std::function<void()> call;
@@ -434,8 +434,8 @@ TEST_F(Engine, BothFilesCarryTheTitleAndAuthorAndTheWordDocumentTheUsersLanguage
     document->Range()->SetText(QStringLiteral("Dear Sir or Madam,\r\nI apply."));
     if (c.title) document->BuiltInDocumentProperties(wordauto::wdPropertyTitle)->SetValue(*c.title);
     if (c.author) document->BuiltInDocumentProperties(wordauto::wdPropertyAuthor)->SetValue(*c.author);
-    EXPECT_EQ(document->BuiltInDocumentProperties(wordauto::wdPropertyTitle)->Value(), OleVariant(c.titleRead));
-    EXPECT_EQ(document->BuiltInDocumentProperties(wordauto::wdPropertyAuthor)->Value(), OleVariant(c.authorRead));
+    EXPECT_EQ(document->BuiltInDocumentProperties(wordauto::wdPropertyTitle)->Value(), Variant(c.titleRead));
+    EXPECT_EQ(document->BuiltInDocumentProperties(wordauto::wdPropertyAuthor)->Value(), Variant(c.authorRead));
     const QString docx = folder.filePath(QStringLiteral("letter.docx"));
     const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
     document->SaveAs(docx);

@@ -21,7 +21,7 @@ namespace {
 namespace css = com::sun::star;
 using namespace std::chrono_literals;
 using wordauto::EmptyParam;
-using wordauto::OleVariant;
+using wordauto::Variant;
 using wordauto::WordError;
 
 class EngineSpelling : public ::testing::Test {
@@ -89,14 +89,14 @@ TEST_F(EngineSpelling, EnglishIsCheckedWithAnEnglishDictionaryAndNoOtherLanguage
   // Only US English is installed: every English, and no language, is
   // checked with it.
   for (const char* language : {"en-US", "en-GB", "en", "C", ""}) {
-    const OleVariant main{QString::fromLatin1(language)};
+    const Variant main{QString::fromLatin1(language)};
     EXPECT_EQ(application_->CheckSpellingOfWords({QStringLiteral("color")}, main), std::vector<bool>{true})
         << language;
     EXPECT_EQ(application_->CheckSpellingOfWords({QStringLiteral("colour")}, main), std::vector<bool>{false})
         << language;
   }
   // German is not checked against English.
-  const OleVariant german{QStringLiteral("de-DE")};
+  const Variant german{QStringLiteral("de-DE")};
   for (const auto& call : std::vector<std::function<void()>>{
            [&] { application_->CheckSpellingOfWords({QStringLiteral("geehrte")}, german); },
            [&] { application_->GetSpellingSuggestions(QStringLiteral("geehrte"), EmptyParam, EmptyParam, german); }}) {
@@ -112,9 +112,9 @@ TEST_F(EngineSpelling, EnglishIsCheckedWithAnEnglishDictionaryAndNoOtherLanguage
 TEST_F(EngineSpelling, RefusesArgumentsItDoesNotOffer) {
   const QString word = QStringLiteral("letter");
   EXPECT_THROW(application_->GetSpellingSuggestions(word, QStringLiteral("custom.dic")), WordError);
-  EXPECT_THROW(application_->GetSpellingSuggestions(word, EmptyParam, OleVariant(true)), WordError);
-  EXPECT_THROW(application_->CheckSpellingOfWords({word}, OleVariant(1033)), WordError);
-  EXPECT_THROW(application_->CheckSpellingOfWords({word}, OleVariant(true)), WordError);
+  EXPECT_THROW(application_->GetSpellingSuggestions(word, EmptyParam, Variant(true)), WordError);
+  EXPECT_THROW(application_->CheckSpellingOfWords({word}, Variant(1033)), WordError);
+  EXPECT_THROW(application_->CheckSpellingOfWords({word}, Variant(true)), WordError);
   // The instance goes on.
   EXPECT_EQ(application_->CheckSpellingOfWords({word}), std::vector<bool>{true});
 }

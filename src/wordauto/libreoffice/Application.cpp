@@ -20,7 +20,7 @@ using css::uno::Reference;
 using css::uno::Sequence;
 using css::uno::UNO_QUERY_THROW;
 using wordauto::EmptyParam;
-using wordauto::OleVariant;
+using wordauto::Variant;
 using wordauto::WordError;
 
 std::unique_ptr<wordauto::Application> NewApplication(const Bounds& bounds) {
@@ -54,8 +54,8 @@ std::shared_ptr<wordauto::Document> ApplicationImpl::ActiveDocument() {
   });
 }
 
-void ApplicationImpl::Quit(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
-                           const OleVariant& RouteDocument) {
+void ApplicationImpl::Quit(const Variant& SaveChanges, const Variant& OriginalFormat,
+                           const Variant& RouteDocument) {
   session_->Call([&] {
     if (!IsDoNotSave(SaveChanges))
       throw WordError(QStringLiteral("Application.Quit: SaveChanges %1 is not offered; only "
@@ -76,8 +76,8 @@ struct SpellingArguments {
 };
 
 SpellingArguments ReadSpellingArguments(Session& session, const char* operation,
-                                        const OleVariant& CustomDictionary, const OleVariant& IgnoreUppercase,
-                                        const OleVariant& MainDictionary) {
+                                        const Variant& CustomDictionary, const Variant& IgnoreUppercase,
+                                        const Variant& MainDictionary) {
   RequireOmitted({{"CustomDictionary", &CustomDictionary}, {"IgnoreUppercase", &IgnoreUppercase}}, operation);
   if (!(MainDictionary.IsEmpty() || MainDictionary.IsText()))
     throw WordError(QStringLiteral("%1: MainDictionary must name a language, not %2")
@@ -89,9 +89,9 @@ SpellingArguments ReadSpellingArguments(Session& session, const char* operation,
 
 }  // namespace
 
-QStringList ApplicationImpl::GetSpellingSuggestions(const QString& Word, const OleVariant& CustomDictionary,
-                                                    const OleVariant& IgnoreUppercase,
-                                                    const OleVariant& MainDictionary) {
+QStringList ApplicationImpl::GetSpellingSuggestions(const QString& Word, const Variant& CustomDictionary,
+                                                    const Variant& IgnoreUppercase,
+                                                    const Variant& MainDictionary) {
   return session_->SpellingCall(Session::SpellingBound::Suggestions, [&] {
     const SpellingArguments a = ReadSpellingArguments(*session_, "Application.GetSpellingSuggestions",
                                                       CustomDictionary, IgnoreUppercase, MainDictionary);
@@ -99,7 +99,7 @@ QStringList ApplicationImpl::GetSpellingSuggestions(const QString& Word, const O
   });
 }
 
-std::vector<bool> ApplicationImpl::CheckSpellingOfWords(const QStringList& Words, const OleVariant& MainDictionary) {
+std::vector<bool> ApplicationImpl::CheckSpellingOfWords(const QStringList& Words, const Variant& MainDictionary) {
   return session_->SpellingCall(Session::SpellingBound::Check, [&] {
     const SpellingArguments a = ReadSpellingArguments(*session_, "Application.CheckSpellingOfWords", EmptyParam,
                                                       EmptyParam, MainDictionary);
@@ -110,8 +110,8 @@ std::vector<bool> ApplicationImpl::CheckSpellingOfWords(const QStringList& Words
   });
 }
 
-std::shared_ptr<wordauto::Document> DocumentsImpl::Add(const OleVariant& Template, const OleVariant& NewTemplate,
-                                                       const OleVariant& DocumentType, const OleVariant& Visible) {
+std::shared_ptr<wordauto::Document> DocumentsImpl::Add(const Variant& Template, const Variant& NewTemplate,
+                                                       const Variant& DocumentType, const Variant& Visible) {
   // The user's language, as the program has it, read on the caller's thread.
   const css::lang::Locale language = WriterLanguage(QLocale());
   return session_->Call([&] {

@@ -24,13 +24,13 @@ class ApplicationImpl : public wordauto::Application {
   QString Version() override;
   std::shared_ptr<wordauto::Documents> Documents() override;
   std::shared_ptr<wordauto::Document> ActiveDocument() override;
-  void Quit(const wordauto::OleVariant& SaveChanges, const wordauto::OleVariant& OriginalFormat,
-            const wordauto::OleVariant& RouteDocument) override;
-  QStringList GetSpellingSuggestions(const QString& Word, const wordauto::OleVariant& CustomDictionary,
-                                     const wordauto::OleVariant& IgnoreUppercase,
-                                     const wordauto::OleVariant& MainDictionary) override;
+  void Quit(const wordauto::Variant& SaveChanges, const wordauto::Variant& OriginalFormat,
+            const wordauto::Variant& RouteDocument) override;
+  QStringList GetSpellingSuggestions(const QString& Word, const wordauto::Variant& CustomDictionary,
+                                     const wordauto::Variant& IgnoreUppercase,
+                                     const wordauto::Variant& MainDictionary) override;
   std::vector<bool> CheckSpellingOfWords(const QStringList& Words,
-                                         const wordauto::OleVariant& MainDictionary) override;
+                                         const wordauto::Variant& MainDictionary) override;
 
 
  private:
@@ -43,10 +43,10 @@ class ApplicationImpl : public wordauto::Application {
 class DocumentsImpl : public wordauto::Documents {
  public:
   explicit DocumentsImpl(std::shared_ptr<Session> session) : session_(std::move(session)) {}
-  std::shared_ptr<wordauto::Document> Add(const wordauto::OleVariant& Template,
-                                          const wordauto::OleVariant& NewTemplate,
-                                          const wordauto::OleVariant& DocumentType,
-                                          const wordauto::OleVariant& Visible) override;
+  std::shared_ptr<wordauto::Document> Add(const wordauto::Variant& Template,
+                                          const wordauto::Variant& NewTemplate,
+                                          const wordauto::Variant& DocumentType,
+                                          const wordauto::Variant& Visible) override;
 
  private:
   std::shared_ptr<Session> session_;

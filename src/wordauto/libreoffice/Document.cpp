@@ -32,17 +32,17 @@ using css::uno::Sequence;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
 using rtl::OUString;
-using wordauto::OleVariant;
+using wordauto::Variant;
 using wordauto::WordError;
 
-DocumentImpl::DocumentImpl(std::shared_ptr<Session> session, Reference<css::lang::XComponent> component)
-    : session_(std::move(session)), component_(std::move(component)) {
+DocumentImpl::DocumentImpl(std::shared_ptr<Session> session, const Reference<css::lang::XComponent>& component)
+    : session_(std::move(session)), component_(component) {
   const Reference<css::text::XTextDocument> document(component_, UNO_QUERY_THROW);
   text_ = document->getText();
   cursor_ = text_->createTextCursor();
 }
 
-std::shared_ptr<wordauto::Range> DocumentImpl::Range(const OleVariant& Start, const OleVariant& End) {
+std::shared_ptr<wordauto::Range> DocumentImpl::Range(const Variant& Start, const Variant& End) {
   return Call([&] {
     const int start = Position(Start, 0, "Start");
     const int end = Position(End, Length() + 1, "End");
@@ -52,7 +52,7 @@ std::shared_ptr<wordauto::Range> DocumentImpl::Range(const OleVariant& Start, co
   });
 }
 
-std::shared_ptr<wordauto::DocumentProperty> DocumentImpl::BuiltInDocumentProperties(const OleVariant& Index) {
+std::shared_ptr<wordauto::DocumentProperty> DocumentImpl::BuiltInDocumentProperties(const Variant& Index) {
   return Call([&] { return BuiltInProperty(shared_from_this(), Index); });
 }
 
@@ -215,14 +215,14 @@ const Reference<css::document::XDocumentProperties>& DocumentImpl::Properties() 
   return properties_;
 }
 
-void DocumentImpl::SaveAs(const OleVariant& FileName, const OleVariant& FileFormat, const OleVariant& LockComments,
-                          const OleVariant& Password, const OleVariant& AddToRecentFiles,
-                          const OleVariant& WritePassword, const OleVariant& ReadOnlyRecommended,
-                          const OleVariant& EmbedTrueTypeFonts, const OleVariant& SaveNativePictureFormat,
-                          const OleVariant& SaveFormsData, const OleVariant& SaveAsAOCELetter,
-                          const OleVariant& Encoding, const OleVariant& InsertLineBreaks,
-                          const OleVariant& AllowSubstitutions, const OleVariant& LineEnding,
-                          const OleVariant& AddBiDiMarks) {
+void DocumentImpl::SaveAs(const Variant& FileName, const Variant& FileFormat, const Variant& LockComments,
+                          const Variant& Password, const Variant& AddToRecentFiles,
+                          const Variant& WritePassword, const Variant& ReadOnlyRecommended,
+                          const Variant& EmbedTrueTypeFonts, const Variant& SaveNativePictureFormat,
+                          const Variant& SaveFormsData, const Variant& SaveAsAOCELetter,
+                          const Variant& Encoding, const Variant& InsertLineBreaks,
+                          const Variant& AllowSubstitutions, const Variant& LineEnding,
+                          const Variant& AddBiDiMarks) {
   Call([&] {
     RequireOmitted({{"LockComments", &LockComments},
                     {"Password", &Password},
@@ -288,12 +288,12 @@ void DocumentImpl::SaveAs(const OleVariant& FileName, const OleVariant& FileForm
   }, Length());
 }
 
-std::int32_t DocumentImpl::ComputeStatistics(std::int32_t Statistic, const OleVariant& IncludeFootnotesAndEndnotes) {
+std::int32_t DocumentImpl::ComputeStatistics(std::int32_t Statistic, const Variant& IncludeFootnotesAndEndnotes) {
   return DocumentStatistics(*this).Compute(Statistic, IncludeFootnotesAndEndnotes);
 }
 
-void DocumentImpl::Close(const OleVariant& SaveChanges, const OleVariant& OriginalFormat,
-                         const OleVariant& RouteDocument) {
+void DocumentImpl::Close(const Variant& SaveChanges, const Variant& OriginalFormat,
+                         const Variant& RouteDocument) {
   Call([&] {
     if (!IsDoNotSave(SaveChanges))
       throw WordError(QStringLiteral("Document.Close: SaveChanges %1 is not offered; only "

@@ -36,28 +36,28 @@ namespace lo {
 
 class DocumentImpl : public wordauto::Document, public std::enable_shared_from_this<DocumentImpl> {
  public:
-  DocumentImpl(std::shared_ptr<Session> session, css::uno::Reference<css::lang::XComponent> component);
+  DocumentImpl(std::shared_ptr<Session> session, const css::uno::Reference<css::lang::XComponent>& component);
 
   void Activate() override {
     Call([] {});
   }
-  std::shared_ptr<wordauto::Range> Range(const wordauto::OleVariant& Start,
-                                         const wordauto::OleVariant& End) override;
+  std::shared_ptr<wordauto::Range> Range(const wordauto::Variant& Start,
+                                         const wordauto::Variant& End) override;
   std::shared_ptr<wordauto::DocumentProperty> BuiltInDocumentProperties(
-      const wordauto::OleVariant& Index) override;
-  void SaveAs(const wordauto::OleVariant& FileName, const wordauto::OleVariant& FileFormat,
-              const wordauto::OleVariant& LockComments, const wordauto::OleVariant& Password,
-              const wordauto::OleVariant& AddToRecentFiles, const wordauto::OleVariant& WritePassword,
-              const wordauto::OleVariant& ReadOnlyRecommended, const wordauto::OleVariant& EmbedTrueTypeFonts,
-              const wordauto::OleVariant& SaveNativePictureFormat, const wordauto::OleVariant& SaveFormsData,
-              const wordauto::OleVariant& SaveAsAOCELetter, const wordauto::OleVariant& Encoding,
-              const wordauto::OleVariant& InsertLineBreaks, const wordauto::OleVariant& AllowSubstitutions,
-              const wordauto::OleVariant& LineEnding, const wordauto::OleVariant& AddBiDiMarks) override;
-  void Close(const wordauto::OleVariant& SaveChanges, const wordauto::OleVariant& OriginalFormat,
-             const wordauto::OleVariant& RouteDocument) override;
+      const wordauto::Variant& Index) override;
+  void SaveAs(const wordauto::Variant& FileName, const wordauto::Variant& FileFormat,
+              const wordauto::Variant& LockComments, const wordauto::Variant& Password,
+              const wordauto::Variant& AddToRecentFiles, const wordauto::Variant& WritePassword,
+              const wordauto::Variant& ReadOnlyRecommended, const wordauto::Variant& EmbedTrueTypeFonts,
+              const wordauto::Variant& SaveNativePictureFormat, const wordauto::Variant& SaveFormsData,
+              const wordauto::Variant& SaveAsAOCELetter, const wordauto::Variant& Encoding,
+              const wordauto::Variant& InsertLineBreaks, const wordauto::Variant& AllowSubstitutions,
+              const wordauto::Variant& LineEnding, const wordauto::Variant& AddBiDiMarks) override;
+  void Close(const wordauto::Variant& SaveChanges, const wordauto::Variant& OriginalFormat,
+             const wordauto::Variant& RouteDocument) override;
   // Counted by DocumentStatistics (Statistics.h).
   std::int32_t ComputeStatistics(std::int32_t Statistic,
-                                 const wordauto::OleVariant& IncludeFootnotesAndEndnotes) override;
+                                 const wordauto::Variant& IncludeFootnotesAndEndnotes) override;
 
   // Makes each paragraph whose first strong character is right-to-left a
   // right-to-left paragraph, as the program's editor shows it; its

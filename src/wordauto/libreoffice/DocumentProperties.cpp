@@ -16,7 +16,7 @@ namespace lo {
 
 using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
-using wordauto::OleVariant;
+using wordauto::Variant;
 using wordauto::WordError;
 
 namespace {
@@ -26,14 +26,14 @@ class DocumentPropertyImpl : public wordauto::DocumentProperty {
   DocumentPropertyImpl(std::shared_ptr<DocumentImpl> document, std::int32_t index)
       : document_(std::move(document)), index_(index) {}
 
-  OleVariant Value() override {
+  Variant Value() override {
     return document_->Call([&] {
       const Reference<css::document::XDocumentProperties> properties = document_->Properties();
-      return OleVariant(ToQ(index_ == wordauto::wdPropertyTitle ? properties->getTitle() : properties->getAuthor()));
+      return Variant(ToQ(index_ == wordauto::wdPropertyTitle ? properties->getTitle() : properties->getAuthor()));
     });
   }
 
-  void SetValue(const OleVariant& value) override {
+  void SetValue(const Variant& value) override {
     document_->Call([&] {
       if (!value.IsText())
         throw WordError(QStringLiteral("DocumentProperty.Value: %1 is no text").arg(value.Describe()));
@@ -56,7 +56,7 @@ class DocumentPropertyImpl : public wordauto::DocumentProperty {
 }  // namespace
 
 std::shared_ptr<wordauto::DocumentProperty> BuiltInProperty(std::shared_ptr<DocumentImpl> document,
-                                                            const OleVariant& Index) {
+                                                            const Variant& Index) {
   if (!Index.IsInt() || (Index.ToInt() != wordauto::wdPropertyTitle && Index.ToInt() != wordauto::wdPropertyAuthor))
     throw WordError(QStringLiteral("Document.BuiltInDocumentProperties: the property %1 is not offered; "
                                    "wdPropertyTitle and wdPropertyAuthor are")

@@ -21,7 +21,7 @@ class DocumentImpl;
 // A built-in property of the document, by Word's index; throws WordError for
 // an index this layer does not offer.
 std::shared_ptr<wordauto::DocumentProperty> BuiltInProperty(std::shared_ptr<DocumentImpl> document,
-                                                            const wordauto::OleVariant& Index);
+                                                            const wordauto::Variant& Index);
 
 // The locale as Writer's language: language and country by their codes;
 // with a script that the two don't imply, the whole tag, as Writer holds

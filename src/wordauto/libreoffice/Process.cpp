@@ -32,6 +32,7 @@ void Process::Start(const QString& program, const QStringList& arguments, const 
   std::vector<std::string> args{QFile::encodeName(program).toStdString()};
   for (const QString& a : arguments) args.push_back(QFile::encodeName(a).toStdString());
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   // The engine gets the program's environment, less the bootstrap setting

@@ -124,7 +124,7 @@ Profile::~Profile() { Remove(); }
 QString Profile::UserInstallation() const { return root_ + QStringLiteral("/user"); }
 
 QString Profile::TemporaryFolder() const {
-  const QString folder = root_ + QStringLiteral("/tmp");
+  QString folder = root_ + QStringLiteral("/tmp");
   QDir().mkpath(folder);
   return folder;
 }

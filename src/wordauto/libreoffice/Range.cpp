@@ -142,8 +142,9 @@ void RangeImpl::SetCharacter(const DocumentImpl::Settings& values) {
       // already in a paragraph is left as it is.
       if (document_->EmptyParagraphAt(start_)) DocumentImpl::Apply(document_->ParagraphAt(start_), values);
       for (const auto& [name, value] : values) {
+        const char* const key = name;
         const auto same = std::find_if(pending_.begin(), pending_.end(),
-                                       [&](const auto& p) { return std::strcmp(p.first, name) == 0; });
+                                       [key](const auto& p) { return std::strcmp(p.first, key) == 0; });
         if (same != pending_.end()) same->second = value;
         else pending_.emplace_back(name, value);
       }

@@ -90,7 +90,7 @@ QString RefusalCause(const QString& target) {
   if (file.exists() && access(QFile::encodeName(file.absoluteFilePath()).constData(), W_OK) != 0)
     return QStringLiteral("%1 is write-protected.").arg(file.fileName());
   // Less room than the smallest letter takes.
-  if (measured && static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 64 * 1024)
+  if (measured && static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 64ULL * 1024)
     return QStringLiteral("The disk is full.");
   return {};
 }

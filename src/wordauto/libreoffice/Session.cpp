@@ -20,7 +20,7 @@ using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
 using wordauto::WordError;
 
-Session::Session(Bounds bounds) : bounds_(bounds), watchdog_([this] { process_.Signal(SIGKILL); }) {}
+Session::Session(const Bounds& bounds) : bounds_(bounds), watchdog_([this] { process_.Signal(SIGKILL); }) {}
 
 void Session::Launch() {
   // Only the process that really runs the engine can be tied to the

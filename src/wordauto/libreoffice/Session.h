@@ -31,7 +31,7 @@ class Spelling;
 
 class Session {
  public:
-  explicit Session(Bounds bounds);
+  explicit Session(const Bounds& bounds);
   ~Session() { End(); }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

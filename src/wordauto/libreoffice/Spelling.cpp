@@ -71,7 +71,7 @@ Spelling::Spelling(const Reference<css::uno::XComponentContext>& context) {
 Locale Spelling::Dictionary(const QString& tag) {
   const auto known = byTag_.constFind(tag);
   if (known != byTag_.constEnd()) return *known;
-  const Locale locale = DictionaryFor(LocaleOfTag(tag), dictionaries_);
+  Locale locale = DictionaryFor(LocaleOfTag(tag), dictionaries_);
   if (locale.Language.isEmpty())
     throw WordError(QStringLiteral("The word processor has no spelling dictionary for %1")
                         .arg(tag.isEmpty() ? QStringLiteral("en-US") : tag),

@@ -13,7 +13,7 @@ namespace lo {
 
 using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
-using wordauto::OleVariant;
+using wordauto::Variant;
 using wordauto::WordError;
 
 sal_Int32 DocumentStatistics::Words() {
@@ -60,7 +60,7 @@ void DocumentStatistics::Update() {
   Words();
 }
 
-std::int32_t DocumentStatistics::Compute(std::int32_t Statistic, const OleVariant& IncludeFootnotesAndEndnotes) {
+std::int32_t DocumentStatistics::Compute(std::int32_t Statistic, const Variant& IncludeFootnotesAndEndnotes) {
   return document_.Call([&]() -> std::int32_t {
     RequireOmitted({{"IncludeFootnotesAndEndnotes", &IncludeFootnotesAndEndnotes}}, "Document.ComputeStatistics");
     if (Statistic != wordauto::wdStatisticWords && Statistic != wordauto::wdStatisticPages)

@@ -17,7 +17,7 @@ class DocumentStatistics {
   explicit DocumentStatistics(DocumentImpl& document) : document_(document) {}
 
   // Document.ComputeStatistics, in a call of the document's.
-  std::int32_t Compute(std::int32_t Statistic, const wordauto::OleVariant& IncludeFootnotesAndEndnotes);
+  std::int32_t Compute(std::int32_t Statistic, const wordauto::Variant& IncludeFootnotesAndEndnotes);
   // Brings the statistics that Writer keeps of the document (and its Word
   // formats store) up to date: laid out, counted whole. In a call.
   void Update();

@@ -2,10 +2,10 @@
 
 namespace lo {
 
-using wordauto::OleVariant;
+using wordauto::Variant;
 using wordauto::WordError;
 
-void RequireOmitted(std::initializer_list<std::pair<const char*, const OleVariant*>> arguments,
+void RequireOmitted(std::initializer_list<std::pair<const char*, const Variant*>> arguments,
                     const char* operation) {
   for (const auto& [name, value] : arguments) {
     if (!value->IsEmpty())
@@ -14,11 +14,11 @@ void RequireOmitted(std::initializer_list<std::pair<const char*, const OleVarian
   }
 }
 
-bool IsDoNotSave(const OleVariant& v) {
+bool IsDoNotSave(const Variant& v) {
   return v.IsEmpty() || (v.IsInt() && v.ToInt() == wordauto::wdDoNotSaveChanges);
 }
 
-int Position(const OleVariant& v, int omitted, const char* name) {
+int Position(const Variant& v, int omitted, const char* name) {
   if (v.IsEmpty()) return omitted;
   if (v.IsInt()) return v.ToInt();
   throw WordError(QStringLiteral("Document.Range: %1 must be a position, not %2")

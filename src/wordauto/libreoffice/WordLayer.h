@@ -10,11 +10,11 @@
 // module's boundary, not a copy private to the module. (Their inline
 // functions stay hidden: -fvisibility-inlines-hidden.)
 //
-// OleVariant is included first, and so stays hidden: no type info of it
+// Variant is included first, and so stays hidden: no type info of it
 // crosses the boundary, and each file's copy of EmptyParam is the module's
 // own.
 
-#include "wordauto/OleVariant.h"
+#include "wordauto/Variant.h"
 
 #pragma GCC visibility push(default)
 #include "wordauto/WordError.h"

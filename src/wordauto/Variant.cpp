@@ -1,4 +1,4 @@
-#include "wordauto/OleVariant.h"
+#include "wordauto/Variant.h"
 
 #include "wordauto/WordError.h"
 
@@ -12,12 +12,12 @@ const T& Get(const auto& value, const char* kind) {
 }
 }  // namespace
 
-std::int32_t OleVariant::ToInt() const { return Get<std::int32_t>(value_, "32-bit integer"); }
-float OleVariant::ToFloat() const { return Get<float>(value_, "single-precision float"); }
-bool OleVariant::ToBool() const { return Get<bool>(value_, "Boolean"); }
-QString OleVariant::ToText() const { return Get<QString>(value_, "text"); }
+std::int32_t Variant::ToInt() const { return Get<std::int32_t>(value_, "32-bit integer"); }
+float Variant::ToFloat() const { return Get<float>(value_, "single-precision float"); }
+bool Variant::ToBool() const { return Get<bool>(value_, "Boolean"); }
+QString Variant::ToText() const { return Get<QString>(value_, "text"); }
 
-QString OleVariant::Describe() const {
+QString Variant::Describe() const {
   if (IsEmpty()) return QStringLiteral("Empty");
   if (IsInt()) return QString::number(ToInt());
   if (IsFloat()) return QString::number(ToFloat()) + u'f';

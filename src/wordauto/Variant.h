@@ -14,15 +14,15 @@ struct Omitted {
   friend bool operator==(Omitted, Omitted) { return true; }
 };
 
-class OleVariant {
+class Variant {
  public:
-  OleVariant() = default;  // omitted
-  OleVariant(Omitted) {}
-  OleVariant(std::int32_t v) : value_(v) {}
-  OleVariant(float v) : value_(v) {}
-  OleVariant(bool v) : value_(v) {}
-  OleVariant(const QString& v) : value_(v) {}
-  OleVariant(const char*) = delete;  // would otherwise become a Boolean
+  Variant() = default;  // omitted
+  Variant(Omitted) {}
+  Variant(std::int32_t v) : value_(v) {}
+  Variant(float v) : value_(v) {}
+  Variant(bool v) : value_(v) {}
+  Variant(const QString& v) : value_(v) {}
+  Variant(const char*) = delete;  // would otherwise become a Boolean
 
   bool IsEmpty() const { return std::holds_alternative<Omitted>(value_); }
   bool IsInt() const { return std::holds_alternative<std::int32_t>(value_); }
@@ -39,13 +39,13 @@ class OleVariant {
   // "Empty", "17", "12.5f", "true", "\"text\"": for messages and test output.
   QString Describe() const;
 
-  friend bool operator==(const OleVariant&, const OleVariant&) = default;
+  friend bool operator==(const Variant&, const Variant&) = default;
 
  private:
   std::variant<Omitted, std::int32_t, float, bool, QString> value_;
 };
 
 // An omitted optional argument.
-inline const OleVariant EmptyParam{};
+inline const Variant EmptyParam{};
 
 }  // namespace wordauto
