@@ -22,8 +22,8 @@
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
-#include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/linguistic2/LinguServiceManager.hpp>
 #include <com/sun/star/linguistic2/XSpellChecker.hpp>
@@ -47,7 +47,6 @@
 #include <stdexcept>
 
 using namespace com::sun::star;
-using rtl::OUString;
 using com::sun::star::uno::Reference;
 using com::sun::star::uno::Sequence;
 using com::sun::star::uno::UNO_QUERY;
@@ -55,6 +54,7 @@ using com::sun::star::uno::UNO_QUERY_THROW;
 using lo::Property;
 using lo::ToOU;
 using lo::ToQ;
+using rtl::OUString;
 
 namespace bench {
 
@@ -95,10 +95,10 @@ DirectEngine::DirectEngine(EngineOptions options) : impl_(std::make_unique<Impl>
   impl_->options = std::move(options);
   if (!impl_->profile.isValid()) throw std::runtime_error("no temporary folder for the profile");
   if (!impl_->options.profileTemplate.isEmpty()) {
-    const int rc = std::system(
-        QStringLiteral("cp -a '%1/.' '%2/'").arg(impl_->options.profileTemplate, impl_->profile.path())
-            .toLocal8Bit()
-            .constData());
+    const int rc = std::system(QStringLiteral("cp -a '%1/.' '%2/'")
+                                   .arg(impl_->options.profileTemplate, impl_->profile.path())
+                                   .toLocal8Bit()
+                                   .constData());
     if (rc != 0) throw std::runtime_error("the profile template could not be copied");
   }
   for (const auto& [relative, contents] : impl_->options.profileFiles) {
@@ -130,8 +130,7 @@ double DirectEngine::Start(double timeoutSeconds) {
           ++d.restarts;
           d.Launch();
         },
-        [&] { return clock.elapsed() > timeoutSeconds * 1000; },
-        QStringLiteral("the engine did not answer in time"));
+        [&] { return clock.elapsed() > timeoutSeconds * 1000; }, QStringLiteral("the engine did not answer in time"));
     d.context.set(remote, UNO_QUERY_THROW);
     // The first answer: the engine's service manager.
     if (!d.context->getServiceManager().is()) throw std::runtime_error("no service manager");
@@ -172,8 +171,7 @@ int DirectEngine::Restarts() const { return impl_->restarts; }
 pid_t DirectEngine::Pid() const { return impl_->process.Pid(); }
 QString DirectEngine::ProfileDir() const { return impl_->profile.path(); }
 
-double DirectEngine::WriteLetter(const LetterContent& letter, const QString& docxPath,
-                                 const QString& pdfPath) {
+double DirectEngine::WriteLetter(const LetterContent& letter, const QString& docxPath, const QString& pdfPath) {
   auto& d = *impl_;
   QElapsedTimer clock;
   clock.start();
@@ -232,10 +230,10 @@ double DirectEngine::WriteLetter(const LetterContent& letter, const QString& doc
                          Properties({Property("FilterName", uno::Any(OUString::createFromAscii(lo::kDocxFilter))),
                                      Property("Overwrite", uno::Any(true))}));
     step(".docx");
-    storable->storeToURL(ToOU(lo::FileUrl(pdfPath)),
-                         Properties({Property("FilterName", uno::Any(OUString::createFromAscii(lo::kPdfFilter))),
-                                     Property("Overwrite", uno::Any(true)),
-                                     Property("FilterData", uno::Any(lo::PdfFilterData()))}));
+    storable->storeToURL(
+        ToOU(lo::FileUrl(pdfPath)),
+        Properties({Property("FilterName", uno::Any(OUString::createFromAscii(lo::kPdfFilter))),
+                    Property("Overwrite", uno::Any(true)), Property("FilterData", uno::Any(lo::PdfFilterData()))}));
     step("PDF");
     Reference<util::XCloseable> closeable(document, UNO_QUERY_THROW);
     closeable->close(true);
@@ -252,8 +250,7 @@ LetterContent DirectEngine::ReadLetter(const QString& path) {
   try {
     const Sequence<beans::PropertyValue> args =
         Properties({Property("Hidden", uno::Any(true)), Property("ReadOnly", uno::Any(true))});
-    Reference<lang::XComponent> component =
-        d.desktop->loadComponentFromURL(ToOU(lo::FileUrl(path)), "_blank", 0, args);
+    Reference<lang::XComponent> component = d.desktop->loadComponentFromURL(ToOU(lo::FileUrl(path)), "_blank", 0, args);
     Reference<text::XTextDocument> document(component, UNO_QUERY_THROW);
     Reference<container::XEnumerationAccess> access(document->getText(), UNO_QUERY_THROW);
     Reference<container::XEnumeration> paragraphs = access->createEnumeration();
@@ -285,8 +282,7 @@ LetterContent DirectEngine::ReadLetter(const QString& path) {
           last->spacingHeight == spacing.Height) {
         last->length = static_cast<int>(position + s.size() - last->firstChar);
       } else {
-        letter.blocks.push_back({position, static_cast<int>(s.size()), adjust, spacing.Mode,
-                                 spacing.Height});
+        letter.blocks.push_back({position, static_cast<int>(s.size()), adjust, spacing.Mode, spacing.Height});
       }
       position += static_cast<int>(s.size());
       texts << s;

@@ -11,17 +11,17 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <sys/types.h>
+#include <memory>
 #include <vector>
 
 namespace bench {
 
 // One run of paragraphs that share their paragraph settings.
 struct ParagraphBlock {
-  int firstChar = 0;   // position of the block's first character, breaks counting one
-  int length = 0;      // characters, the breaks between its paragraphs included
-  short adjust = 0;    // ParaAdjust
+  int firstChar = 0;  // position of the block's first character, breaks counting one
+  int length = 0;     // characters, the breaks between its paragraphs included
+  short adjust = 0;   // ParaAdjust
   short spacingMode = 0;
   short spacingHeight = 100;
 };
@@ -44,7 +44,7 @@ struct EngineOptions {
   QStringList extraArguments;  // appended to the usual options
   // Files written into the new profile before the start.
   std::vector<lo::SeedFile> profileFiles;
-  QString profileTemplate;     // when set, the new profile starts as a copy of this folder
+  QString profileTemplate;  // when set, the new profile starts as a copy of this folder
 };
 
 class DirectEngine {
@@ -84,6 +84,5 @@ class DirectEngine {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
 
 }  // namespace bench

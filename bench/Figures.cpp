@@ -23,14 +23,12 @@ QJsonObject ToJson(const Figure& f) {
   const Stats s = Summarise(f.seconds);
   QJsonArray samples;
   for (double x : f.seconds) samples.append(x);
-  return QJsonObject{{"label", f.label}, {"unit", "s"},         {"median", s.median},
-                     {"min", s.min},     {"max", s.max},        {"n", s.n},
-                     {"samples", samples}};
+  return QJsonObject{{"label", f.label}, {"unit", "s"}, {"median", s.median}, {"min", s.min},
+                     {"max", s.max},     {"n", s.n},    {"samples", samples}};
 }
 
 QJsonObject MemoryJson(const Memory& m) {
-  return QJsonObject{{"VmHWM_KiB", static_cast<double>(m.peakKiB)},
-                     {"VmRSS_KiB", static_cast<double>(m.residentKiB)}};
+  return QJsonObject{{"VmHWM_KiB", static_cast<double>(m.peakKiB)}, {"VmRSS_KiB", static_cast<double>(m.residentKiB)}};
 }
 
 QString Ms(double seconds) { return QString::number(seconds * 1000, 'f', 1); }

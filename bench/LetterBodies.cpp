@@ -9,11 +9,10 @@ namespace bench {
 
 namespace {
 
-const char* const kWords[] = {
-    "experience", "team",    "project", "delivered", "customers", "improved", "quality",
-    "role",       "skills",  "design",  "testing",   "software",  "planning", "results",
-    "I",          "have",    "with",    "and",       "the",       "for",      "my",
-    "to",         "a",       "in",      "of",        "our",       "as",       "which"};
+const char* const kWords[] = {"experience", "team",   "project", "delivered", "customers", "improved", "quality",
+                              "role",       "skills", "design",  "testing",   "software",  "planning", "results",
+                              "I",          "have",   "with",    "and",       "the",       "for",      "my",
+                              "to",         "a",      "in",      "of",        "our",       "as",       "which"};
 
 }  // namespace
 
@@ -28,8 +27,7 @@ QString Words(int count, int seed) {
 
 QString OrdinaryMemo() {
   QStringList paragraphs;
-  paragraphs << QStringLiteral("Dear Ms Reed,") << Words(70, 1) + u'.' << Words(90, 2) + u'.'
-             << Words(80, 3) + u'.';
+  paragraphs << QStringLiteral("Dear Ms Reed,") << Words(70, 1) + u'.' << Words(90, 2) + u'.' << Words(80, 3) + u'.';
   return paragraphs.join(QStringLiteral("\r\n"));
 }
 

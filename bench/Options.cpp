@@ -32,9 +32,9 @@ int ParseSize(const QString& text, int unit) {
 
 Options ParseOptions(const QCoreApplication& application) {
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral(
-      "Times the letter pass, the word-processor start-up, growth with the letter's size and "
-      "memory, each against a reference measured in the same run."));
+  parser.setApplicationDescription(
+      QStringLiteral("Times the letter pass, the word-processor start-up, growth with the letter's size and "
+                     "memory, each against a reference measured in the same run."));
   parser.addHelpOption();
   QCommandLineOption passesOpt("passes", "Timed letter passes (and direct letters), default 30.", "n");
   QCommandLineOption memoryOpt("memory-passes", "Passes before the second memory reading, default 200.", "n");
@@ -44,11 +44,14 @@ Options ParseOptions(const QCoreApplication& application) {
   QCommandLineOption spellingOpt("spelling-reps", "Rounds of the spelling figures, default 30 (0: none).", "n");
   QCommandLineOption sizesOpt("sizes", "Body sizes, default 1K,100K,1M.", "list");
   QCommandLineOption linesOpt("lines", "Line counts, default 10,1000,10000.", "list");
-  QCommandLineOption quickOpt("quick", "A short run: 5 passes, 20 memory passes, 5 spelling rounds, 1 of "
-                                       "everything else, sizes 1K,100K, lines 10,1000.");
+  QCommandLineOption quickOpt("quick",
+                              "A short run: 5 passes, 20 memory passes, 5 spelling rounds, 1 of "
+                              "everything else, sizes 1K,100K, lines 10,1000.");
   QCommandLineOption outOpt("output", "JSON file, default bench-results.json in the build folder.", "path");
-  QCommandLineOption holdOpt("hold", "Before the growth cases, print the engine's pid and wait this many "
-                                     "seconds (to attach a profiler).", "s");
+  QCommandLineOption holdOpt("hold",
+                             "Before the growth cases, print the engine's pid and wait this many "
+                             "seconds (to attach a profiler).",
+                             "s");
   QCommandLineOption directProfileOpt(
       "direct-profile",
       "Profile of the benchmark's own engines (bare start, direct letter): empty, prepared, or auto "
@@ -56,8 +59,8 @@ Options ParseOptions(const QCoreApplication& application) {
       "kind");
   QCommandLineOption studyOpt("startup-study", "Compare start options of a bare engine instead.");
   QCommandLineOption studyRepsOpt("study-reps", "Starts per start-up variant, default 3.", "n");
-  parser.addOptions({passesOpt, memoryOpt, startupsOpt, peersOpt, growthOpt, spellingOpt, sizesOpt, linesOpt,
-                     quickOpt, outOpt, studyOpt, studyRepsOpt, holdOpt, directProfileOpt});
+  parser.addOptions({passesOpt, memoryOpt, startupsOpt, peersOpt, growthOpt, spellingOpt, sizesOpt, linesOpt, quickOpt,
+                     outOpt, studyOpt, studyRepsOpt, holdOpt, directProfileOpt});
   parser.process(application);
 
   Options o;
@@ -85,8 +88,7 @@ Options ParseOptions(const QCoreApplication& application) {
   auto list = [&](const QCommandLineOption& opt, std::vector<int>& into, int unit) {
     if (!parser.isSet(opt)) return;
     into.clear();
-    for (const QString& part : parser.value(opt).split(u',', Qt::SkipEmptyParts))
-      into.push_back(ParseSize(part, unit));
+    for (const QString& part : parser.value(opt).split(u',', Qt::SkipEmptyParts)) into.push_back(ParseSize(part, unit));
   };
   list(sizesOpt, o.sizes, 1024);
   list(linesOpt, o.lines, 1000);

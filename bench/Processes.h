@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include <set>
 #include <sys/types.h>
+#include <set>
 #include <vector>
 
 namespace bench {

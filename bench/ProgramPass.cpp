@@ -2,20 +2,20 @@
 
 #include "Fakes.h"
 
+#include "Processes.h"
 #include "letter/CoverLetter.h"
 #include "letter/FileNames.h"
-#include "Processes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
 
+#include <unistd.h>
 #include <algorithm>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace bench {
 
@@ -129,14 +129,12 @@ PassOutput OnePass(OurEngine& ours, const QString& memo, const QString& folder, 
   out.benchCpu = CpuSeconds(getpid()) - benchCpu;
   out.engineCpu = CpuSeconds(ours.pid) - engineCpu;
   if (!window.messages.shown.empty() || window.donePages != 1)
-    throw std::runtime_error("the letter pass failed: " +
-                             QStringList(window.messages.shown.begin(), window.messages.shown.end())
-                                 .join(' ')
-                                 .toStdString());
+    throw std::runtime_error(
+        "the letter pass failed: " +
+        QStringList(window.messages.shown.begin(), window.messages.shown.end()).join(' ').toStdString());
   // Where the program saves what the dialog offered.
   const auto saved = [&](const QString& extension) {
-    return letter::WithExtension(
-        QDir(folder).filePath(letter::SuggestedFileName(form.Name(), extension)), extension);
+    return letter::WithExtension(QDir(folder).filePath(letter::SuggestedFileName(form.Name(), extension)), extension);
   };
   out.docx = saved(QStringLiteral(".docx"));
   out.pdf = saved(QStringLiteral(".pdf"));

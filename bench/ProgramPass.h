@@ -8,8 +8,8 @@
 
 #include <QString>
 
-#include <memory>
 #include <sys/types.h>
+#include <memory>
 
 namespace bench {
 

@@ -27,9 +27,8 @@ Ratios RatiosOf(const Results& r) {
               ws = Summarise(r.startup.window.seconds), bw = Summarise(r.startup.bareWindow.seconds);
   // The window can't be on screen before the engine answers, nor before a
   // bare window would be: against the later of the two.
-  return {ps.median / ls.median, pe.n ? pe.median / ps.median : NAN,
-          st.n && bs.n ? st.median / bs.median : NAN, pv.n ? pv.median / ps.median : NAN,
-          ws.n && bw.n && bs.n ? ws.median / std::max(bw.median, bs.median) : NAN};
+  return {ps.median / ls.median, pe.n ? pe.median / ps.median : NAN, st.n && bs.n ? st.median / bs.median : NAN,
+          pv.n ? pv.median / ps.median : NAN, ws.n && bw.n && bs.n ? ws.median / std::max(bw.median, bs.median) : NAN};
 }
 
 struct Goal {
@@ -65,10 +64,10 @@ std::vector<Exponent> Exponents(const std::vector<GrowthCase>& growth) {
   for (const auto& [kind, points] : series) {
     if (points.size() < 3) continue;
     const auto& lp = limitSeries[kind];
-    const double e = GrowthExponent(points[0].first, points[0].second, points[1].first,
-                                    points[1].second, points.back().first, points.back().second);
-    const double le = GrowthExponent(lp[0].first, lp[0].second, lp[1].first, lp[1].second,
-                                     lp.back().first, lp.back().second);
+    const double e = GrowthExponent(points[0].first, points[0].second, points[1].first, points[1].second,
+                                    points.back().first, points.back().second);
+    const double le =
+        GrowthExponent(lp[0].first, lp[0].second, lp[1].first, lp[1].second, lp.back().first, lp.back().second);
     exponents.push_back({kind, e, le});
   }
   return exponents;
@@ -86,8 +85,12 @@ void FiguresTable(const Results& r, QStringList& table) {
   };
   const Stats pe = Summarise(r.passes.peer.seconds), st = Summarise(r.startup.ours.seconds),
               bs = Summarise(r.startup.bare.seconds);
-  table << QStringLiteral("%1 %2 %3 %4 %5").arg("figure (ms)", -34).arg("median", 10).arg("min", 10)
-               .arg("max", 10).arg("n", 4);
+  table << QStringLiteral("%1 %2 %3 %4 %5")
+               .arg("figure (ms)", -34)
+               .arg("median", 10)
+               .arg("min", 10)
+               .arg("max", 10)
+               .arg("n", 4);
   row(r.passes.pass.label, Summarise(r.passes.pass.seconds));
   row(r.passes.limit.label, Summarise(r.passes.limit.seconds));
   for (const Figure* f : {&r.passes.preview, &r.passes.previewOwnPdf})
@@ -109,16 +112,24 @@ void FiguresTable(const Results& r, QStringList& table) {
                  .arg(QLatin1String(key), -20)
                  .arg(value, 8, 'f', 2)
                  .arg(QLatin1String(goal), -6)
-                 .arg(std::isnan(value) ? "not measured" : met ? "met" : "MISSED");
+                 .arg(std::isnan(value) ? "not measured"
+                      : met             ? "met"
+                                        : "MISSED");
   };
   for (const Goal& g : Goals(ratios)) ratio(g.key, g.value, g.goal, g.met);
 }
 
 void GrowthTable(const Results& r, QStringList& table) {
   if (r.growth.empty()) return;
-  table << QString() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7").arg("growth", -14).arg("pass ms", 12)
-                            .arg("limit ms", 12).arg("ratio", 8).arg("pass: bench", 12)
-                            .arg("engine CPU", 12).arg("limit: CPU", 12);
+  table << QString()
+        << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+               .arg("growth", -14)
+               .arg("pass ms", 12)
+               .arg("limit ms", 12)
+               .arg("ratio", 8)
+               .arg("pass: bench", 12)
+               .arg("engine CPU", 12)
+               .arg("limit: CPU", 12);
   for (const GrowthCase& c : r.growth) {
     const Stats ps = Summarise(c.pass.seconds), ls = Summarise(c.limit.seconds);
     table << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
@@ -132,13 +143,9 @@ void GrowthTable(const Results& r, QStringList& table) {
   }
   QStringList exponentText;
   for (const Exponent& e : Exponents(r.growth))
-    exponentText << QStringLiteral("%1: pass %2, limit %3")
-                        .arg(e.kind)
-                        .arg(e.pass, 0, 'f', 2)
-                        .arg(e.limit, 0, 'f', 2);
+    exponentText << QStringLiteral("%1: pass %2, limit %3").arg(e.kind).arg(e.pass, 0, 'f', 2).arg(e.limit, 0, 'f', 2);
   if (!exponentText.isEmpty())
-    table << QStringLiteral("growth exponent above the smallest case (1 = linear): ") +
-                 exponentText.join("; ");
+    table << QStringLiteral("growth exponent above the smallest case (1 = linear): ") + exponentText.join("; ");
 }
 
 // The spelling figures' ratios to the direct checker, and their goals.
@@ -158,10 +165,14 @@ constexpr double kColdGoalMs = 100, kWarmGoalMs = 2;
 void SpellingTable(const SpellingFigures& f, QStringList& table) {
   if (f.cold.seconds.empty()) return;
   table << QString()
-        << QStringLiteral("%1 %2 %3 %4 %5").arg("spelling (ms)", -40).arg("median", 10).arg("min", 10)
-               .arg("max", 10).arg("n", 4);
-  for (const Figure* figure : {&f.firstOurs, &f.firstDirect, &f.cold, &f.coldDirect, &f.warm, &f.newWord,
-                               &f.directCall}) {
+        << QStringLiteral("%1 %2 %3 %4 %5")
+               .arg("spelling (ms)", -40)
+               .arg("median", 10)
+               .arg("min", 10)
+               .arg("max", 10)
+               .arg("n", 4);
+  for (const Figure* figure :
+       {&f.firstOurs, &f.firstDirect, &f.cold, &f.coldDirect, &f.warm, &f.newWord, &f.directCall}) {
     const Stats s = Summarise(figure->seconds);
     table << QStringLiteral("%1 %2 %3 %4 %5")
                  .arg(figure->label, -40)
@@ -199,8 +210,8 @@ void SpellingTable(const SpellingFigures& f, QStringList& table) {
 
 QJsonObject SpellingJson(const SpellingFigures& f) {
   QJsonObject json;
-  for (const Figure* figure : {&f.firstOurs, &f.firstDirect, &f.cold, &f.coldDirect, &f.warm, &f.newWord,
-                               &f.directCall})
+  for (const Figure* figure :
+       {&f.firstOurs, &f.firstDirect, &f.cold, &f.coldDirect, &f.warm, &f.newWord, &f.directCall})
     json[figure->key] = ToJson(*figure);
   const SpellingRatios r = SpellingRatiosOf(f);
   json["cold_ms"] = r.coldMs;
@@ -209,20 +220,22 @@ QJsonObject SpellingJson(const SpellingFigures& f) {
   json["warm_over_direct_call"] = r.warmOverCall;
   json["new_word_over_direct_call"] = r.newWordOverCall;
   json["goals"] = QJsonObject{{"cold_ms", "< 100"}, {"warm_ms", "< 2"}};
-  json["letter"] = QJsonObject{{"words", f.words}, {"asked", f.distinct}, {"marked", f.marked},
-                               {"direct_unknown", f.directMisspelt}};
+  json["letter"] = QJsonObject{
+      {"words", f.words}, {"asked", f.distinct}, {"marked", f.marked}, {"direct_unknown", f.directMisspelt}};
   return json;
 }
 
 void BreakdownTable(const Breakdown& breakdown, QStringList& table) {
   const int passes = breakdown.passes;
   double inWord = 0;
-  table << QString() << QStringLiteral("%1 %2 %3").arg("a pass, by Word operation", -34)
-                            .arg("ms/pass", 10).arg("calls/pass", 11);
+  table << QString()
+        << QStringLiteral("%1 %2 %3").arg("a pass, by Word operation", -34).arg("ms/pass", 10).arg("calls/pass", 11);
   for (const auto& [name, t] : breakdown.operations) {
     inWord += t.seconds;
     if (t.seconds / passes < 0.0005) continue;
-    table << QStringLiteral("  %1 %2 %3").arg(name, -32).arg(Ms(t.seconds / passes), 10)
+    table << QStringLiteral("  %1 %2 %3")
+                 .arg(name, -32)
+                 .arg(Ms(t.seconds / passes), 10)
                  .arg(double(t.calls) / passes, 11, 'f', 1);
   }
   table << QStringLiteral("  %1 %2").arg("(all Word calls)", -32).arg(Ms(inWord / passes), 10);
@@ -234,12 +247,17 @@ void BreakdownTable(const Breakdown& breakdown, QStringList& table) {
 
 void MemoryTable(const MemoryFigures& m, QStringList& table) {
   const MemoryReading &one = m.afterFirst, &many = m.afterMany;
-  table << QString()
-        << QStringLiteral("memory (MiB)          after 1 pass     after %1 passes").arg(m.passes)
+  table << QString() << QStringLiteral("memory (MiB)          after 1 pass     after %1 passes").arg(m.passes)
         << QStringLiteral("bench process  peak   %1 %2").arg(MiB(one.self.peakKiB), 12).arg(MiB(many.self.peakKiB), 16)
-        << QStringLiteral("bench process  now    %1 %2").arg(MiB(one.self.residentKiB), 12).arg(MiB(many.self.residentKiB), 16)
-        << QStringLiteral("engine         peak   %1 %2").arg(MiB(one.engine.peakKiB), 12).arg(MiB(many.engine.peakKiB), 16)
-        << QStringLiteral("engine         now    %1 %2").arg(MiB(one.engine.residentKiB), 12).arg(MiB(many.engine.residentKiB), 16)
+        << QStringLiteral("bench process  now    %1 %2")
+               .arg(MiB(one.self.residentKiB), 12)
+               .arg(MiB(many.self.residentKiB), 16)
+        << QStringLiteral("engine         peak   %1 %2")
+               .arg(MiB(one.engine.peakKiB), 12)
+               .arg(MiB(many.engine.peakKiB), 16)
+        << QStringLiteral("engine         now    %1 %2")
+               .arg(MiB(one.engine.residentKiB), 12)
+               .arg(MiB(many.engine.residentKiB), 16)
         << QStringLiteral("direct engine  now    %1 %2   (after as many direct letters)")
                .arg(MiB(one.direct.residentKiB), 12)
                .arg(MiB(many.direct.residentKiB), 16)
@@ -270,14 +288,13 @@ QJsonObject Json(const Results& r) {
   const int passes = r.breakdown.passes;
   QJsonObject opsJson;
   for (const auto& [name, t] : r.breakdown.operations)
-    opsJson[name] = QJsonObject{{"calls_per_pass", double(t.calls) / passes},
-                                {"seconds_per_pass", t.seconds / passes}};
+    opsJson[name] = QJsonObject{{"calls_per_pass", double(t.calls) / passes}, {"seconds_per_pass", t.seconds / passes}};
   json["pass_operations"] = opsJson;
   json["limit_steps"] = StepsJson(r.breakdown.limitSteps, passes);
 
-  for (const Figure* f : {&r.passes.pass, &r.passes.limit, &r.passes.peer, &r.passes.preview,
-                          &r.passes.previewOwnPdf, &r.startup.ours, &r.startup.bare, &r.startup.window,
-                          &r.startup.bareWindow, &r.memory.morePasses})
+  for (const Figure* f :
+       {&r.passes.pass, &r.passes.limit, &r.passes.peer, &r.passes.preview, &r.passes.previewOwnPdf, &r.startup.ours,
+        &r.startup.bare, &r.startup.window, &r.startup.bareWindow, &r.memory.morePasses})
     if (!f->seconds.empty()) json[f->key] = ToJson(*f);
   const Ratios ratios = RatiosOf(r);
   QJsonObject goals;
@@ -312,19 +329,16 @@ QJsonObject Json(const Results& r) {
   json["growth_exponent"] = exponents;
 
   const MemoryFigures& m = r.memory;
-  json["memory"] = QJsonObject{
-      {"passes", m.passes},
-      {"bench_process_after_1", MemoryJson(m.afterFirst.self)},
-      {"bench_process_after_n", MemoryJson(m.afterMany.self)},
-      {"engine_after_1", MemoryJson(m.afterFirst.engine)},
-      {"engine_after_n", MemoryJson(m.afterMany.engine)},
-      {"direct_engine_after_1", MemoryJson(m.afterFirst.direct)},
-      {"direct_engine_after_n", MemoryJson(m.afterMany.direct)},
-      {"engine_open_documents_after_n", m.openDocuments}};
-  json["letter"] = QJsonObject{{"memo_chars", r.memoChars},
-                               {"memo_words", r.memoWords},
-                               {"paragraphs", r.paragraphs},
-                               {"blocks", r.blocks}};
+  json["memory"] = QJsonObject{{"passes", m.passes},
+                               {"bench_process_after_1", MemoryJson(m.afterFirst.self)},
+                               {"bench_process_after_n", MemoryJson(m.afterMany.self)},
+                               {"engine_after_1", MemoryJson(m.afterFirst.engine)},
+                               {"engine_after_n", MemoryJson(m.afterMany.engine)},
+                               {"direct_engine_after_1", MemoryJson(m.afterFirst.direct)},
+                               {"direct_engine_after_n", MemoryJson(m.afterMany.direct)},
+                               {"engine_open_documents_after_n", m.openDocuments}};
+  json["letter"] = QJsonObject{
+      {"memo_chars", r.memoChars}, {"memo_words", r.memoWords}, {"paragraphs", r.paragraphs}, {"blocks", r.blocks}};
   return json;
 }
 

@@ -2,11 +2,11 @@
 
 #include "LetterBodies.h"
 #include "Profiles.h"
-#include "wordauto/libreoffice/EngineLaunch.h"
-#include "wordauto/libreoffice/Installation.h"
-#include "window/WindowStartup.h"
 #include "support/EngineClient.h"
 #include "support/Processes.h"
+#include "window/WindowStartup.h"
+#include "wordauto/libreoffice/EngineLaunch.h"
+#include "wordauto/libreoffice/Installation.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,13 +15,13 @@
 #include <QThread>
 #include <QUrl>
 
-#include <algorithm>
-#include <cstdio>
 #include <fcntl.h>
-#include <map>
-#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
 
 namespace bench {
 
@@ -59,10 +59,9 @@ double PeerConversion(const LetterContent& letter, const QString& folder) {
   clock.start();
   for (const char* format : {"docx", "pdf"}) {
     QTemporaryDir profile(QDir(QDir::tempPath()).filePath(QStringLiteral("scrivona-bench-peer-XXXXXX")));
-    const int rc = Run({lo::Launcher(),
-                        lo::UserInstallationOption(profile.path()),
-                        QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                        QLatin1String(format), QStringLiteral("--outdir"), folder, txt});
+    const int rc =
+        Run({lo::Launcher(), lo::UserInstallationOption(profile.path()), QStringLiteral("--headless"),
+             QStringLiteral("--convert-to"), QLatin1String(format), QStringLiteral("--outdir"), folder, txt});
     if (rc != 0) throw std::runtime_error("soffice --convert-to failed");
   }
   const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
@@ -87,8 +86,7 @@ int OpenDocuments(pid_t engine) {
 
 }  // namespace
 
-DirectProfile::DirectProfile(const QString& kind)
-    : prepared_(kind == "prepared"), decided_(kind != "auto") {}
+DirectProfile::DirectProfile(const QString& kind) : prepared_(kind == "prepared"), decided_(kind != "auto") {}
 
 void DirectProfile::LearnFrom(const OurEngine& ours) {
   if (decided_) return;
@@ -147,9 +145,8 @@ void StartSession(Session& session, DirectProfile& profile) {
   session.afterFirst.direct = ReadMemory(direct.Pid());
   const LetterContent check = direct.ReadLetter(session.limitDocx);
   const LetterContent& letter = session.letter;
-  if (check.text != letter.text || check.blocks.size() != letter.blocks.size() ||
-      check.fontName != letter.fontName || check.fontSize != letter.fontSize || check.title != letter.title ||
-      check.author != letter.author)
+  if (check.text != letter.text || check.blocks.size() != letter.blocks.size() || check.fontName != letter.fontName ||
+      check.fontSize != letter.fontSize || check.title != letter.title || check.author != letter.author)
     Say("warning: the direct letter does not read back as the pass's letter");
   Say(QStringLiteral("the letter: %1 paragraphs in %2 blocks, %3 %4 pt")
           .arg(letter.paragraphs)
@@ -229,8 +226,7 @@ std::vector<GrowthCase> MeasureGrowth(Session& session, const Options& options) 
   for (int s : options.sizes) cases.push_back({{"body " + SizeName(s), "bytes", s}, SizedMemo(s)});
   for (int n : options.lines) cases.push_back({{QString::number(n) + " lines", "lines", n}, LinesMemo(n)});
   if (options.holdSeconds > 0) {
-    std::printf("engine pid %d (direct: %d); waiting %d s\n", session.ours.pid, direct.Pid(),
-                options.holdSeconds);
+    std::printf("engine pid %d (direct: %d); waiting %d s\n", session.ours.pid, direct.Pid(), options.holdSeconds);
     std::fflush(stdout);
     QThread::sleep(options.holdSeconds);
   }

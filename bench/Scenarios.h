@@ -8,8 +8,8 @@
 #include "DirectEngine.h"
 #include "Figures.h"
 #include "Options.h"
-#include "ProgramPass.h"
 #include "Processes.h"
+#include "ProgramPass.h"
 #include "TimedWord.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "Figures.h"
 #include "LetterBodies.h"
 #include "Profiles.h"
-#include "wordauto/libreoffice/ProfileSeed.h"
 #include "wordauto/libreoffice/Installation.h"
+#include "wordauto/libreoffice/ProfileSeed.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,23 +77,22 @@ QString CheckPreparedProfile() {
     const QString sender = QStringLiteral("Alex Example\rDate: 15/12/2026");
     letter.text = sender + QStringLiteral("\rDear Ms Reed,\r") + Words(80, 1);
     const int body = static_cast<int>(sender.size()) + 1;
-    letter.blocks = {{0, body - 1, 2, 0, 100},
-                     {body, static_cast<int>(letter.text.size()) - body, 0, 0, 83}};
+    letter.blocks = {{0, body - 1, 2, 0, 100}, {body, static_cast<int>(letter.text.size()) - body, 0, 0, 83}};
     const QString docx = QDir(out.path()).filePath("letter.docx");
     engine.WriteLetter(letter, docx, QDir(out.path()).filePath("letter.pdf"));
     const LetterContent back = engine.ReadLetter(docx);
-    const bool same = back.text == letter.text && back.fontName == letter.fontName &&
-                      back.blocks.size() == 2 && back.blocks[0].adjust == 2 &&
+    const bool same = back.text == letter.text && back.fontName == letter.fontName && back.blocks.size() == 2 &&
+                      back.blocks[0].adjust == 2 &&
                       std::abs(back.blocks[1].spacingHeight - 83) <= 1;  // .docx keeps 240ths of a line
-    QString check =
-        same ? QStringLiteral("letter written and read back alike")
-             : QStringLiteral("the letter read back differs (%1 of %2 characters, %3 blocks, "
-                              "font %4, spacing %5)")
-                   .arg(back.text.size())
-                   .arg(letter.text.size())
-                   .arg(back.blocks.size())
-                   .arg(back.fontName)
-                   .arg(back.blocks.empty() ? 0 : back.blocks.back().spacingHeight);
+    QString check = same ? QStringLiteral("letter written and read back alike")
+                         : QStringLiteral(
+                               "the letter read back differs (%1 of %2 characters, %3 blocks, "
+                               "font %4, spacing %5)")
+                               .arg(back.text.size())
+                               .arg(letter.text.size())
+                               .arg(back.blocks.size())
+                               .arg(back.fontName)
+                               .arg(back.blocks.empty() ? 0 : back.blocks.back().spacingHeight);
     engine.Terminate();
     return check;
   } catch (const std::exception& e) {
@@ -104,12 +103,11 @@ QString CheckPreparedProfile() {
 void Report(const std::vector<StartOption>& variants, const QString& preparedCheck, const QString& output) {
   QJsonObject json;
   json["prepared_profile_check"] = preparedCheck;
-  std::printf("%-42s %10s %10s %10s %4s %9s\n", "start-up variant (ms)", "median", "min", "max", "n",
-              "restarts");
+  std::printf("%-42s %10s %10s %10s %4s %9s\n", "start-up variant (ms)", "median", "min", "max", "n", "restarts");
   for (const StartOption& v : variants) {
     const Stats s = Summarise(v.figure.seconds);
-    std::printf("%-42s %10s %10s %10s %4d %9d\n", qPrintable(v.label), qPrintable(Ms(s.median)),
-                qPrintable(Ms(s.min)), qPrintable(Ms(s.max)), s.n, v.restarts);
+    std::printf("%-42s %10s %10s %10s %4d %9d\n", qPrintable(v.label), qPrintable(Ms(s.median)), qPrintable(Ms(s.min)),
+                qPrintable(Ms(s.max)), s.n, v.restarts);
     QJsonObject f = ToJson(v.figure);
     f["restarts"] = v.restarts;
     json[v.key] = f;
@@ -133,8 +131,10 @@ int RunStartupStudy(const Options& o) {
     DirectEngine maker;
     maker.Start();
     maker.Terminate(false);
-    if (std::system(QStringLiteral("cp -a '%1/.' '%2/'").arg(maker.ProfileDir(), templateDir.path())
-                        .toLocal8Bit().constData()) != 0)
+    if (std::system(QStringLiteral("cp -a '%1/.' '%2/'")
+                        .arg(maker.ProfileDir(), templateDir.path())
+                        .toLocal8Bit()
+                        .constData()) != 0)
       throw std::runtime_error("can't copy the profile");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "scrivona-bench: %s\n", e.what());

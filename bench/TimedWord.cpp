@@ -31,11 +31,15 @@ auto Timed(OperationTimes& times, const char* name, F&& call) {
 class TimedFont : public Font {
  public:
   TimedFont(std::shared_ptr<Font> inner, OperationTimes& t) : inner_(std::move(inner)), t_(t) {}
-  QString Name() override { return Timed(t_, "Font.Name get", [&] { return inner_->Name(); }); }
+  QString Name() override {
+    return Timed(t_, "Font.Name get", [&] { return inner_->Name(); });
+  }
   void SetName(const QString& name) override {
     Timed(t_, "Font.Name set", [&] { inner_->SetName(name); });
   }
-  float Size() override { return Timed(t_, "Font.Size get", [&] { return inner_->Size(); }); }
+  float Size() override {
+    return Timed(t_, "Font.Size get", [&] { return inner_->Size(); });
+  }
   void SetSize(float points) override {
     Timed(t_, "Font.Size set", [&] { inner_->SetSize(points); });
   }
@@ -47,8 +51,7 @@ class TimedFont : public Font {
 
 class TimedParagraphFormat : public ParagraphFormat {
  public:
-  TimedParagraphFormat(std::shared_ptr<ParagraphFormat> inner, OperationTimes& t)
-      : inner_(std::move(inner)), t_(t) {}
+  TimedParagraphFormat(std::shared_ptr<ParagraphFormat> inner, OperationTimes& t) : inner_(std::move(inner)), t_(t) {}
   std::int32_t Alignment() override {
     return Timed(t_, "ParagraphFormat.Alignment get", [&] { return inner_->Alignment(); });
   }
@@ -70,14 +73,24 @@ class TimedParagraphFormat : public ParagraphFormat {
 class TimedRange : public Range {
  public:
   TimedRange(std::shared_ptr<Range> inner, OperationTimes& t) : inner_(std::move(inner)), t_(t) {}
-  QString Text() override { return Timed(t_, "Range.Text get", [&] { return inner_->Text(); }); }
+  QString Text() override {
+    return Timed(t_, "Range.Text get", [&] { return inner_->Text(); });
+  }
   void SetText(const QString& text) override {
     Timed(t_, "Range.Text set", [&] { inner_->SetText(text); });
   }
-  std::int32_t Start() override { return Timed(t_, "Range.Start get", [&] { return inner_->Start(); }); }
-  void SetStart(std::int32_t p) override { Timed(t_, "Range.Start set", [&] { inner_->SetStart(p); }); }
-  std::int32_t End() override { return Timed(t_, "Range.End get", [&] { return inner_->End(); }); }
-  void SetEnd(std::int32_t p) override { Timed(t_, "Range.End set", [&] { inner_->SetEnd(p); }); }
+  std::int32_t Start() override {
+    return Timed(t_, "Range.Start get", [&] { return inner_->Start(); });
+  }
+  void SetStart(std::int32_t p) override {
+    Timed(t_, "Range.Start set", [&] { inner_->SetStart(p); });
+  }
+  std::int32_t End() override {
+    return Timed(t_, "Range.End get", [&] { return inner_->End(); });
+  }
+  void SetEnd(std::int32_t p) override {
+    Timed(t_, "Range.End set", [&] { inner_->SetEnd(p); });
+  }
   void InsertParagraphAfter() override {
     Timed(t_, "Range.InsertParagraphAfter", [&] { inner_->InsertParagraphAfter(); });
   }
@@ -88,7 +101,9 @@ class TimedRange : public Range {
     return std::make_shared<TimedParagraphFormat>(
         Timed(t_, "Range.ParagraphFormat", [&] { return inner_->ParagraphFormat(); }), t_);
   }
-  void Select() override { Timed(t_, "Range.Select", [&] { inner_->Select(); }); }
+  void Select() override {
+    Timed(t_, "Range.Select", [&] { inner_->Select(); });
+  }
 
  private:
   std::shared_ptr<Range> inner_;
@@ -97,9 +112,10 @@ class TimedRange : public Range {
 
 class TimedDocumentProperty : public DocumentProperty {
  public:
-  TimedDocumentProperty(std::shared_ptr<DocumentProperty> inner, OperationTimes& t)
-      : inner_(std::move(inner)), t_(t) {}
-  Variant Value() override { return Timed(t_, "DocumentProperty.Value get", [&] { return inner_->Value(); }); }
+  TimedDocumentProperty(std::shared_ptr<DocumentProperty> inner, OperationTimes& t) : inner_(std::move(inner)), t_(t) {}
+  Variant Value() override {
+    return Timed(t_, "DocumentProperty.Value get", [&] { return inner_->Value(); });
+  }
   void SetValue(const Variant& value) override {
     Timed(t_, "DocumentProperty.Value set", [&] { inner_->SetValue(value); });
   }
@@ -112,29 +128,25 @@ class TimedDocumentProperty : public DocumentProperty {
 class TimedDocument : public Document {
  public:
   TimedDocument(std::shared_ptr<Document> inner, OperationTimes& t) : inner_(std::move(inner)), t_(t) {}
-  void Activate() override { Timed(t_, "Document.Activate", [&] { inner_->Activate(); }); }
+  void Activate() override {
+    Timed(t_, "Document.Activate", [&] { inner_->Activate(); });
+  }
   std::shared_ptr<wordauto::Range> Range(const Variant& Start, const Variant& End) override {
-    return std::make_shared<TimedRange>(
-        Timed(t_, "Document.Range", [&] { return inner_->Range(Start, End); }), t_);
+    return std::make_shared<TimedRange>(Timed(t_, "Document.Range", [&] { return inner_->Range(Start, End); }), t_);
   }
   std::shared_ptr<DocumentProperty> BuiltInDocumentProperties(const Variant& Index) override {
     return std::make_shared<TimedDocumentProperty>(
-        Timed(t_, "Document.BuiltInDocumentProperties", [&] { return inner_->BuiltInDocumentProperties(Index); }),
-        t_);
+        Timed(t_, "Document.BuiltInDocumentProperties", [&] { return inner_->BuiltInDocumentProperties(Index); }), t_);
   }
-  void SaveAs(const Variant& FileName, const Variant& FileFormat, const Variant& a3,
-              const Variant& a4, const Variant& a5, const Variant& a6, const Variant& a7,
-              const Variant& a8, const Variant& a9, const Variant& a10, const Variant& a11,
-              const Variant& a12, const Variant& a13, const Variant& a14,
+  void SaveAs(const Variant& FileName, const Variant& FileFormat, const Variant& a3, const Variant& a4,
+              const Variant& a5, const Variant& a6, const Variant& a7, const Variant& a8, const Variant& a9,
+              const Variant& a10, const Variant& a11, const Variant& a12, const Variant& a13, const Variant& a14,
               const Variant& a15, const Variant& a16) override {
     const bool pdf = FileFormat.IsInt() && FileFormat.ToInt() == wdFormatPDF;
-    Timed(t_, pdf ? "Document.SaveAs PDF" : "Document.SaveAs Word", [&] {
-      inner_->SaveAs(FileName, FileFormat, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15,
-                     a16);
-    });
+    Timed(t_, pdf ? "Document.SaveAs PDF" : "Document.SaveAs Word",
+          [&] { inner_->SaveAs(FileName, FileFormat, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16); });
   }
-  void Close(const Variant& SaveChanges, const Variant& OriginalFormat,
-             const Variant& RouteDocument) override {
+  void Close(const Variant& SaveChanges, const Variant& OriginalFormat, const Variant& RouteDocument) override {
     Timed(t_, "Document.Close", [&] { inner_->Close(SaveChanges, OriginalFormat, RouteDocument); });
   }
   std::int32_t ComputeStatistics(std::int32_t Statistic, const Variant& IncludeFootnotesAndEndnotes) override {
@@ -150,12 +162,10 @@ class TimedDocument : public Document {
 class TimedDocuments : public Documents {
  public:
   TimedDocuments(std::shared_ptr<Documents> inner, OperationTimes& t) : inner_(std::move(inner)), t_(t) {}
-  std::shared_ptr<Document> Add(const Variant& Template, const Variant& NewTemplate,
-                                const Variant& DocumentType, const Variant& Visible) override {
+  std::shared_ptr<Document> Add(const Variant& Template, const Variant& NewTemplate, const Variant& DocumentType,
+                                const Variant& Visible) override {
     return std::make_shared<TimedDocument>(
-        Timed(t_, "Documents.Add",
-              [&] { return inner_->Add(Template, NewTemplate, DocumentType, Visible); }),
-        t_);
+        Timed(t_, "Documents.Add", [&] { return inner_->Add(Template, NewTemplate, DocumentType, Visible); }), t_);
   }
 
  private:
@@ -165,22 +175,22 @@ class TimedDocuments : public Documents {
 
 class TimedApplication : public Application {
  public:
-  TimedApplication(std::shared_ptr<Application> inner, OperationTimes& t)
-      : inner_(std::move(inner)), t_(t) {}
+  TimedApplication(std::shared_ptr<Application> inner, OperationTimes& t) : inner_(std::move(inner)), t_(t) {}
   void SetVisible(bool visible) override {
     Timed(t_, "Application.Visible set", [&] { inner_->SetVisible(visible); });
   }
-  QString Version() override { return Timed(t_, "Application.Version", [&] { return inner_->Version(); }); }
+  QString Version() override {
+    return Timed(t_, "Application.Version", [&] { return inner_->Version(); });
+  }
   std::shared_ptr<wordauto::Documents> Documents() override {
-    return std::make_shared<TimedDocuments>(
-        Timed(t_, "Application.Documents", [&] { return inner_->Documents(); }), t_);
+    return std::make_shared<TimedDocuments>(Timed(t_, "Application.Documents", [&] { return inner_->Documents(); }),
+                                            t_);
   }
   std::shared_ptr<Document> ActiveDocument() override {
     return std::make_shared<TimedDocument>(
         Timed(t_, "Application.ActiveDocument", [&] { return inner_->ActiveDocument(); }), t_);
   }
-  void Quit(const Variant& SaveChanges, const Variant& OriginalFormat,
-            const Variant& RouteDocument) override {
+  void Quit(const Variant& SaveChanges, const Variant& OriginalFormat, const Variant& RouteDocument) override {
     Timed(t_, "Application.Quit", [&] { inner_->Quit(SaveChanges, OriginalFormat, RouteDocument); });
   }
   QStringList GetSpellingSuggestions(const QString& Word, const Variant& CustomDictionary,

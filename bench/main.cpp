@@ -17,7 +17,6 @@
 // start-up study (StartupStudy.h) runs instead when it is asked for.
 
 #include "DirectEngine.h"
-#include "wordauto/libreoffice/ProfileSeed.h"
 #include "Options.h"
 #include "Profiles.h"
 #include "Report.h"
@@ -25,6 +24,7 @@
 #include "SpellingScenario.h"
 #include "StartupStudy.h"
 #include "support/Processes.h"
+#include "wordauto/libreoffice/ProfileSeed.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,19 +4,19 @@
 // ("-": no style at all).
 // Not a test; nothing in ctest runs it.
 
+#include "Fakes.h"
+#include "RecordingWord.h"
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
-#include "Fakes.h"
-#include "RecordingWord.h"
 #include "app/StyleManager.h"
 #include "app/WindowFonts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHelpEvent>
-#include <QMessageBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>

@@ -23,7 +23,7 @@ class FirstShow : public QObject {
     const auto* window = qobject_cast<QWindow*>(target);
     if (!window || !window->isExposed()) return false;
     done_ = true;
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     QFile out(file_);
     if (out.open(QIODevice::WriteOnly))

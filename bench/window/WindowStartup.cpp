@@ -6,15 +6,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <stdexcept>
 #include <time.h>
+#include <stdexcept>
 
 namespace bench {
 
 namespace {
 
 qint64 MonotonicNs() {
-  timespec now {};
+  timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }

@@ -24,8 +24,7 @@ Anchors ParseAnchors(const QString& text) {
   return anchors;
 }
 
-AnchorLayout::AnchorLayout(QWidget* container, QSize designSize)
-    : QLayout(container), designSize_(designSize) {
+AnchorLayout::AnchorLayout(QWidget* container, QSize designSize) : QLayout(container), designSize_(designSize) {
   setContentsMargins(0, 0, 0, 0);
   setSpacing(0);
 }
@@ -41,8 +40,8 @@ AnchorLayout* AnchorLayout::Install(QWidget* container, QSize designSize) {
     auto* widget = qobject_cast<QWidget*>(child);
     if (!widget || widget->isWindow()) continue;
     const QVariant anchors = widget->property("anchors");
-    layout->addWidget(widget, anchors.isValid() ? ParseAnchors(anchors.toString())
-                                                : Anchors(Anchor::Left | Anchor::Top));
+    layout->addWidget(widget,
+                      anchors.isValid() ? ParseAnchors(anchors.toString()) : Anchors(Anchor::Left | Anchor::Top));
   }
   return layout;
 }
@@ -95,11 +94,9 @@ QRect AnchorLayout::Compute(const Place_& place, QSize size) {
     return {static_cast<int>(std::lround(centre - length / 2.0)), length};
   };
   const auto [x, w] = axis(r.x(), r.width(), dw, place.reference.width(), size.width(),
-                           place.anchors.testFlag(Anchor::Left),
-                           place.anchors.testFlag(Anchor::Right));
+                           place.anchors.testFlag(Anchor::Left), place.anchors.testFlag(Anchor::Right));
   const auto [y, h] = axis(r.y(), r.height(), dh, place.reference.height(), size.height(),
-                           place.anchors.testFlag(Anchor::Top),
-                           place.anchors.testFlag(Anchor::Bottom));
+                           place.anchors.testFlag(Anchor::Top), place.anchors.testFlag(Anchor::Bottom));
   return QRect(x, y, std::max(0, w), std::max(0, h));
 }
 
@@ -133,9 +130,7 @@ QSize AnchorLayout::sizeHint() const { return designSize_; }
 // The container's own minimum is set where it is wanted; the layout adds none.
 QSize AnchorLayout::minimumSize() const { return {0, 0}; }
 
-Qt::Orientations AnchorLayout::expandingDirections() const {
-  return Qt::Horizontal | Qt::Vertical;
-}
+Qt::Orientations AnchorLayout::expandingDirections() const { return Qt::Horizontal | Qt::Vertical; }
 
 void AnchorLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
@@ -146,10 +141,8 @@ void AnchorLayout::setGeometry(const QRect& rect) {
     // A widget goes exactly where its rectangle says, whatever its size
     // policy or size hint would make of it.
     const QRect at = Visual(Compute(place, size), size);
-    if (QWidget* widget = place.item->widget())
-      widget->setGeometry(at);
-    else
-      place.item->setGeometry(at);
+    if (QWidget* widget = place.item->widget()) widget->setGeometry(at);
+    else place.item->setGeometry(at);
   }
 }
 

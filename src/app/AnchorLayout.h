@@ -62,7 +62,7 @@ class AnchorLayout : public QLayout {
   struct Place_ {
     QLayoutItem* item;
     Anchors anchors;
-    QRect rect;      // at `reference`
+    QRect rect;       // at `reference`
     QSize reference;  // the container's size when `rect` was given
   };
   static QRect Compute(const Place_& place, QSize size);

@@ -15,15 +15,13 @@ void AnswerHelpOrVersion(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(
-      QStringLiteral("Writes a job-application cover letter from a filled-in form."));
+  parser.setApplicationDescription(QStringLiteral("Writes a job-application cover letter from a filled-in form."));
   // A word after one dash is one option, never a row of letters: Qt's
   // "-reverse" or "-session" must not read as -v or -h.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   // Not Qt's help option: its --help-all would list Qt's options, which only
   // the window's application object knows.
-  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                QStringLiteral("Displays this help."));
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
   parser.addOption(help);
   const QCommandLineOption version = parser.addVersionOption();
   // Unknown options are no error here: they are Qt's, or nobody's.

@@ -25,11 +25,9 @@ namespace {
 bool PastesNothing(const QKeyEvent* event) {
   if (!event->matches(QKeySequence::Paste)) return false;
   // Ctrl+Shift+Insert reads the selection, as QLineEdit has it.
-  const bool selection = event->key() == Qt::Key_Insert &&
-                         event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
-  return QGuiApplication::clipboard()
-      ->text(selection ? QClipboard::Selection : QClipboard::Clipboard)
-      .isEmpty();
+  const bool selection =
+      event->key() == Qt::Key_Insert && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+  return QGuiApplication::clipboard()->text(selection ? QClipboard::Selection : QClipboard::Clipboard).isEmpty();
 }
 
 }  // namespace
@@ -59,10 +57,8 @@ void HintEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void HintEdit::keyPressEvent(QKeyEvent* event) {
-  if (PastesNothing(event))
-    event->accept();
-  else
-    QLineEdit::keyPressEvent(event);
+  if (PastesNothing(event)) event->accept();
+  else QLineEdit::keyPressEvent(event);
 }
 
 PlainTextEditor::PlainTextEditor(QWidget* parent) : QPlainTextEdit(parent) {}
@@ -72,10 +68,9 @@ void PlainTextEditor::keyPressEvent(QKeyEvent* event) {
   // the desktops' other text areas that take tabs.
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   const bool forward = event->key() == Qt::Key_Tab && modifiers == Qt::ControlModifier;
-  const bool backward =
-      (event->key() == Qt::Key_Backtab &&
-       (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) ||
-      (event->key() == Qt::Key_Tab && modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
+  const bool backward = (event->key() == Qt::Key_Backtab && (modifiers == Qt::ControlModifier ||
+                                                             modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) ||
+                        (event->key() == Qt::Key_Tab && modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
   if (forward || backward) {
     // The editor's own focusNextPrevChild keeps the focus while tabs are
     // typed; the window's order is QWidget's.
@@ -169,10 +164,8 @@ bool DatePicker::focusNextPrevChild(bool next) {
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* event) {
-  if (PastesNothing(event))
-    event->accept();
-  else
-    QDateEdit::keyPressEvent(event);
+  if (PastesNothing(event)) event->accept();
+  else QDateEdit::keyPressEvent(event);
 }
 
 PageControl::PageControl(QWidget* parent) : QStackedWidget(parent) {

@@ -8,10 +8,10 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
-#include <QPushButton>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,10 +125,10 @@ bool FileSaveDialog::MayWrite(const QString& path, bool askedByDialog) {
   if (!info.exists() || info.isDir()) return true;
   BusyPointer::Pause pause;
   if (WriteProtected(path)) {
-    QMessageBox box(QMessageBox::Warning, dialog_->windowTitle(),
-                    QStringLiteral("%1 is write-protected, so it can't be replaced.\nChoose another name.")
-                        .arg(info.fileName()),
-                    QMessageBox::Ok, dialog_);
+    QMessageBox box(
+        QMessageBox::Warning, dialog_->windowTitle(),
+        QStringLiteral("%1 is write-protected, so it can't be replaced.\nChoose another name.").arg(info.fileName()),
+        QMessageBox::Ok, dialog_);
     box.exec();
     return false;
   }

@@ -2,23 +2,23 @@
 
 #include "app/AnchorLayout.h"
 #include "app/Controls.h"
-#include "app/TypeAheadGuard.h"
 #include "app/Dialogs.h"
 #include "app/FontCoverage.h"
-#include "app/PreviewTexts.h"
 #include "app/PreviewPicture.h"
+#include "app/PreviewTexts.h"
+#include "app/SpellingHighlighter.h"
+#include "app/TypeAheadGuard.h"
+#include "app/WindowFonts.h"
 #include "app/WindowFrame.h"
 #include "letter/LetterDate.h"
-#include "app/SpellingHighlighter.h"
-#include "app/WindowFonts.h"
 #include "letter/WordInstance.h"
 #include "ui_MainWindow.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QScreen>
-#include <QCloseEvent>
 #include <QShowEvent>
 #include <QTextDocument>
 
@@ -110,8 +110,7 @@ TFMain::TFMain(Services services, QWidget* parent)
   const QUrl site = SiteUrl();
   setWindowTitle(QStringLiteral("Scrivona - ") + site.host());
   ui->lLink->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                         .arg(site.toString(QUrl::FullyEncoded).toHtmlEscaped(),
-                              site.host().toHtmlEscaped()));
+                         .arg(site.toString(QUrl::FullyEncoded).toHtmlEscaped(), site.host().toHtmlEscaped()));
   ui->dtpDate->setDisplayFormat(letter::ShortDatePattern());
   ui->PC->SetInset(kPageInset);
   pdfHint_ = ui->pPDF->toolTip();
@@ -167,9 +166,8 @@ void TFMain::InstallAnchors() {
   AnchorLayout::Install(ui->tsCoverLetter, kPageSize);
   doneLayout_ = AnchorLayout::Install(ui->tsDone, kPageSize);
   for (QWidget* container :
-       {static_cast<QWidget*>(ui->gbPersonal), static_cast<QWidget*>(ui->gbEmployer),
-        static_cast<QWidget*>(ui->gbDate), static_cast<QWidget*>(ui->gbMessage),
-        static_cast<QWidget*>(ui->pPDF)})
+       {static_cast<QWidget*>(ui->gbPersonal), static_cast<QWidget*>(ui->gbEmployer), static_cast<QWidget*>(ui->gbDate),
+        static_cast<QWidget*>(ui->gbMessage), static_cast<QWidget*>(ui->pPDF)})
     AnchorLayout::Install(container);
 }
 
@@ -333,7 +331,6 @@ void TFMain::WatchFrame() {
   if (!frame_.isEmpty() || ++frameLooks_ >= kFrameLooks) frameWatch_.stop();
 }
 
-
 // ---- operations ----
 
 void TFMain::ClearFields() {
@@ -354,8 +351,7 @@ void TFMain::ShowPage(int index) {
   // The first focus stop of the page, in tab order, shown as a key moved it
   // there: the user, who was at the keyboard, sees where the next key goes.
   for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
-    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this) &&
-        page->isAncestorOf(w)) {
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this) && page->isAncestorOf(w)) {
       w->setFocus(Qt::TabFocusReason);
       return;
     }
@@ -383,9 +379,7 @@ QString TFMain::MemoText() const {
   return text;
 }
 
-QCheckBox* TFMain::CheckBox(const letter::OutputFormat& format) const {
-  return findChild<QCheckBox*>(format.checkBox);
-}
+QCheckBox* TFMain::CheckBox(const letter::OutputFormat& format) const { return findChild<QCheckBox*>(format.checkBox); }
 
 bool TFMain::Checked(const letter::OutputFormat& format) const { return CheckBox(format)->isChecked(); }
 letter::SaveDialog& TFMain::SaveDialog() { return *passDialog_; }
@@ -403,7 +397,8 @@ bool TFMain::MayBeSaved(const letter::OutputFormat& format) {
   if (missing.isEmpty()) return true;
   QStringList each;
   for (const char32_t c : missing.toUcs4())
-    each << QStringLiteral("%1 (U+%2)").arg(QString::fromUcs4(&c, 1), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+    each << QStringLiteral("%1 (U+%2)")
+                .arg(QString::fromUcs4(&c, 1), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
   return Messages().Ask(
       QStringLiteral("No font installed here has these characters of the letter, so the %1 will not show them:\n%2\n"
                      "The Word document keeps them.")

@@ -25,10 +25,8 @@ class PictureAccessible : public QAccessibleWidget {
     return names;
   }
   void doAction(const QString& actionName) override {
-    if (actionName == pressAction() && Picture()->Clickable())
-      emit Picture()->clicked();
-    else
-      QAccessibleWidget::doAction(actionName);
+    if (actionName == pressAction() && Picture()->Clickable()) emit Picture()->clicked();
+    else QAccessibleWidget::doAction(actionName);
   }
 
  private:
@@ -36,8 +34,7 @@ class PictureAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* PreviewAccessible(const QString& className, QObject* object) {
-  if (object && object->isWidgetType() &&
-      className == QLatin1String(PreviewPicture::staticMetaObject.className()))
+  if (object && object->isWidgetType() && className == QLatin1String(PreviewPicture::staticMetaObject.className()))
     return new PictureAccessible(static_cast<PreviewPicture*>(object));
   return nullptr;
 }
@@ -57,10 +54,8 @@ void PreviewPicture::SetPicture(const QImage& picture) {
 
 void PreviewPicture::SetClickable(bool clickable) {
   clickable_ = clickable;
-  if (clickable)
-    setCursor(Qt::PointingHandCursor);
-  else
-    unsetCursor();
+  if (clickable) setCursor(Qt::PointingHandCursor);
+  else unsetCursor();
 }
 
 QSize PreviewPicture::sizeHint() const {
@@ -77,8 +72,7 @@ QRect PreviewPicture::PageRect() const {
   if (picture_.isNull()) return {};
   const QRect inside = rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);
   QSize page = picture_.deviceIndependentSize().toSize();
-  if (page.width() > inside.width() || page.height() > inside.height())
-    page.scale(inside.size(), Qt::KeepAspectRatio);
+  if (page.width() > inside.width() || page.height() > inside.height()) page.scale(inside.size(), Qt::KeepAspectRatio);
   // Centred across, at the top.
   return QRect(QPoint(inside.left() + (inside.width() - page.width()) / 2, inside.top()), page);
 }
@@ -99,8 +93,7 @@ void PreviewPicture::mousePressEvent(QMouseEvent* event) {
 }
 
 void PreviewPicture::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                     PageRect().contains(event->position().toPoint());
+  const bool click = pressed_ && event->button() == Qt::LeftButton && PageRect().contains(event->position().toPoint());
   pressed_ = false;
   if (click && clickable_) emit clicked();
   QWidget::mouseReleaseEvent(event);

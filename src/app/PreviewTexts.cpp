@@ -32,9 +32,8 @@ PreviewTexts TextsOf(const letter::LetterPreview& preview) {
   texts.spokenLine = parts.join(QStringLiteral(". ")) + u'.';
   // What the picture shows is the letter drawn: a file that holds it so is
   // what it opens, else the first one saved.
-  const auto drawn = std::find_if(preview.saved.begin(), preview.saved.end(), [](const letter::SavedFile& file) {
-    return letter::FormatOf(file.format).drawn;
-  });
+  const auto drawn = std::find_if(preview.saved.begin(), preview.saved.end(),
+                                  [](const letter::SavedFile& file) { return letter::FormatOf(file.format).drawn; });
   if (drawn != preview.saved.end()) {
     texts.target = drawn->path;
   } else if (!preview.saved.empty()) {

@@ -52,22 +52,18 @@ void SpellingHighlighter::highlightBlock(const QString& text) {
     const QString word = text.mid(span.start, span.length);
     if (ignored_.contains(word)) continue;
     const auto known = known_.constFind(word);
-    if (known == known_.constEnd())
-      waiting = true;
-    else if (!*known)
-      setFormat(span.start, span.length, misspelt_);
+    if (known == known_.constEnd()) waiting = true;
+    else if (!*known) setFormat(span.start, span.length, misspelt_);
   }
   // A paragraph with words not asked about yet carries a mark of its own.
-  if (waiting != (currentBlockUserData() != nullptr))
-    setCurrentBlockUserData(waiting ? new WaitingWords : nullptr);
+  if (waiting != (currentBlockUserData() != nullptr)) setCurrentBlockUserData(waiting ? new WaitingWords : nullptr);
   if (waiting) pause_.start(kPauseMs);
 }
 
 std::vector<WordSpan> SpellingHighlighter::Marked(const QTextBlock& block) const {
   std::vector<WordSpan> marked;
   for (const QTextLayout::FormatRange& range : block.layout()->formats())
-    if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
-      marked.push_back({range.start, range.length});
+    if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline) marked.push_back({range.start, range.length});
   return marked;
 }
 
@@ -203,8 +199,8 @@ bool SpellingHighlighter::eventFilter(QObject* watched, QEvent* event) {
   QWidget* viewport = editor_->viewport();
   // From the keyboard, the menu is for the text cursor's place.
   const QPoint position = e->reason() == QContextMenuEvent::Keyboard ? editor_->cursorRect().center()
-                          : watched == viewport ? e->pos()
-                                                : viewport->mapFrom(editor_, e->pos());
+                          : watched == viewport                      ? e->pos()
+                                                                     : viewport->mapFrom(editor_, e->pos());
   const std::unique_ptr<QMenu> menu = ContextMenu(position);
   menu->exec(e->reason() == QContextMenuEvent::Keyboard ? viewport->mapToGlobal(position) : e->globalPos());
   return true;

@@ -35,8 +35,7 @@ std::optional<QPalette::ColorGroup> GroupNamed(const QString& name) {
 }  // namespace
 
 void StyleManager::ShowStyleErrorBox(const QString& text) {
-  QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Close,
-                  QApplication::activeWindow());
+  QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Close, QApplication::activeWindow());
   box.exec();
 }
 

@@ -30,8 +30,7 @@ TypeAheadGuard::TypeAheadGuard(Clock clock, QObject* parent)
 }
 
 TypeAheadGuard::~TypeAheadGuard() {
-  if (QCoreApplication* application = QCoreApplication::instance())
-    application->removeEventFilter(this);
+  if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
 }
 
 void TypeAheadGuard::Guard(QWidget* widget) {
@@ -52,12 +51,9 @@ bool TypeAheadGuard::eventFilter(QObject* watched, QEvent* event) {
   const auto* key = static_cast<QKeyEvent*>(event);
   // A key held down repeats itself: the repeats count from its press.
   qint64 typed = stamp;
-  if (key->isAutoRepeat())
-    typed = downSince_.value(key->key(), stamp);
-  else if (event->type() == QEvent::KeyPress)
-    downSince_.insert(key->key(), stamp);
-  else
-    downSince_.remove(key->key());
+  if (key->isAutoRepeat()) typed = downSince_.value(key->key(), stamp);
+  else if (event->type() == QEvent::KeyPress) downSince_.insert(key->key(), stamp);
+  else downSince_.remove(key->key());
   if (!markedAt_ || !guarded_.contains(watched) || typed + *offset_ >= *markedAt_) return false;
   event->accept();
   return true;

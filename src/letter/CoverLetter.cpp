@@ -48,7 +48,7 @@ struct PassObjects {
   std::shared_ptr<wordauto::Documents> documents;
   std::shared_ptr<wordauto::Document> addedDocument;  // held, not used otherwise
   std::shared_ptr<wordauto::Document> activeDocument;
-  std::shared_ptr<wordauto::Range> range;             // the working range
+  std::shared_ptr<wordauto::Range> range;  // the working range
   std::vector<std::shared_ptr<wordauto::Font>> fonts;
   std::vector<std::shared_ptr<wordauto::ParagraphFormat>> paragraphFormats;
   std::vector<std::shared_ptr<wordauto::DocumentProperty>> properties;
@@ -56,9 +56,7 @@ struct PassObjects {
   std::unique_ptr<wordauto::TWordDocument> document;
 
   wordauto::Font& NewFont() { return *fonts.emplace_back(range->Font()); }
-  wordauto::ParagraphFormat& NewParagraphFormat() {
-    return *paragraphFormats.emplace_back(range->ParagraphFormat());
-  }
+  wordauto::ParagraphFormat& NewParagraphFormat() { return *paragraphFormats.emplace_back(range->ParagraphFormat()); }
   wordauto::DocumentProperty& NewProperty(std::int32_t index) {
     return *properties.emplace_back(document->BuiltInDocumentProperties(Variant(index)));
   }
@@ -98,8 +96,7 @@ void Compose(const CoverLetterForm& form, PassObjects& pass) {
   AppendText(form.Name());
   AppendText(form.Address());
   AppendText(form.Telephone());
-  AppendText(QStringLiteral("Date: ") + ShortDate(form.Date()) +
-             kLineEnd);
+  AppendText(QStringLiteral("Date: ") + ShortDate(form.Date()) + kLineEnd);
   pass.NewParagraphFormat().SetAlignment(wordauto::wdAlignParagraphRight);
   range.InsertParagraphAfter();
   range.Select();
@@ -207,8 +204,7 @@ void AddDocument(WordProcessor& word, PassObjects& pass) {
   // can end.
   pass.addedDocument.reset();
   pass.documents.reset();
-  if (!word.Restart())
-    throw wordauto::WordError(QStringLiteral("A new word-processor instance could not be started"));
+  if (!word.Restart()) throw wordauto::WordError(QStringLiteral("A new word-processor instance could not be started"));
   pass.documents = word.Application().Documents();
   pass.addedDocument = pass.documents->Add(Template, NewTemplate, DocumentType, Visible);
 }
@@ -218,10 +214,8 @@ void AddDocument(WordProcessor& word, PassObjects& pass) {
 // document that was added is still open in the word processor: the wrapper
 // is bound to that one to close it, so that no document is left behind.
 void CloseUnsaved(PassObjects& pass) {
-  if (!pass.document->Connected() && pass.addedDocument)
-    pass.document->ConnectTo(pass.addedDocument);
-  if (pass.document->Connected())
-    pass.document->Close(Variant(wordauto::wdDoNotSaveChanges), EmptyParam, EmptyParam);
+  if (!pass.document->Connected() && pass.addedDocument) pass.document->ConnectTo(pass.addedDocument);
+  if (pass.document->Connected()) pass.document->Close(Variant(wordauto::wdDoNotSaveChanges), EmptyParam, EmptyParam);
   pass.document.reset();
 }
 

@@ -28,7 +28,7 @@ class SaveDialog {
   virtual ~SaveDialog() = default;
   virtual QString DefaultExt() const = 0;
   virtual void SetDefaultExt(const QString& extension) = 0;  // with its dot: ".docx"
-  virtual QString FileName() const = 0;                       // after Execute: the full path
+  virtual QString FileName() const = 0;                      // after Execute: the full path
   virtual void SetFileName(const QString& fileName) = 0;
   virtual QString Filter() const = 0;
   virtual void SetFilter(const QString& filter) = 0;  // "Microsoft Word document|.docx"

@@ -32,8 +32,7 @@ QString FittingStart(const QString& text, qsizetype bytes) {
   if (fits == 0) {
     used = 0;
     while (fits < text.size()) {
-      const bool pair = text.at(fits).isHighSurrogate() && fits + 1 < text.size() &&
-                        text.at(fits + 1).isLowSurrogate();
+      const bool pair = text.at(fits).isHighSurrogate() && fits + 1 < text.size() && text.at(fits + 1).isLowSurrogate();
       if (!take(fits + (pair ? 2 : 1))) break;
     }
   }
@@ -64,8 +63,7 @@ QString WithExtension(const QString& path, const QString& extension) {
       break;
     }
   }
-  const bool isExtension = boundary > 0 && path.at(boundary) == u'.' &&
-                           path.at(boundary - 1) != u'/' &&
+  const bool isExtension = boundary > 0 && path.at(boundary) == u'.' && path.at(boundary - 1) != u'/' &&
                            !path.mid(boundary + 1).contains(u' ');
   return isExtension ? path.left(boundary) + extension : path + extension;
 }

@@ -28,12 +28,8 @@ QString FourDigitYear(const QString& pattern) {
   return widened;
 }
 
-QString ShortDatePattern(const QLocale& locale) {
-  return FourDigitYear(locale.dateFormat(QLocale::ShortFormat));
-}
+QString ShortDatePattern(const QLocale& locale) { return FourDigitYear(locale.dateFormat(QLocale::ShortFormat)); }
 
-QString ShortDate(QDate date, const QLocale& locale) {
-  return locale.toString(date, ShortDatePattern(locale));
-}
+QString ShortDate(QDate date, const QLocale& locale) { return locale.toString(date, ShortDatePattern(locale)); }
 
 }  // namespace letter

@@ -15,8 +15,7 @@
 
 namespace letter {
 
-inline const QString kWordMissingMessage =
-    QStringLiteral("Scrivona requires LibreOffice Writer to be installed!");
+inline const QString kWordMissingMessage = QStringLiteral("Scrivona requires LibreOffice Writer to be installed!");
 
 // Reads an integer from a text: optional leading spaces, an optional sign,
 // then decimal digits and nothing after them. Anything else, the empty text

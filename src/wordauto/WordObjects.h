@@ -119,23 +119,15 @@ class Document {
   // Word format; wdFormatPDF: a PDF. Any other format, and any other argument
   // given, is a failure. An existing file is replaced; the document stays open.
   virtual void SaveAs(const Variant& FileName, const Variant& FileFormat = EmptyParam,
-                      const Variant& LockComments = EmptyParam,
-                      const Variant& Password = EmptyParam,
-                      const Variant& AddToRecentFiles = EmptyParam,
-                      const Variant& WritePassword = EmptyParam,
-                      const Variant& ReadOnlyRecommended = EmptyParam,
-                      const Variant& EmbedTrueTypeFonts = EmptyParam,
-                      const Variant& SaveNativePictureFormat = EmptyParam,
-                      const Variant& SaveFormsData = EmptyParam,
-                      const Variant& SaveAsAOCELetter = EmptyParam,
-                      const Variant& Encoding = EmptyParam,
-                      const Variant& InsertLineBreaks = EmptyParam,
-                      const Variant& AllowSubstitutions = EmptyParam,
-                      const Variant& LineEnding = EmptyParam,
-                      const Variant& AddBiDiMarks = EmptyParam) = 0;
+                      const Variant& LockComments = EmptyParam, const Variant& Password = EmptyParam,
+                      const Variant& AddToRecentFiles = EmptyParam, const Variant& WritePassword = EmptyParam,
+                      const Variant& ReadOnlyRecommended = EmptyParam, const Variant& EmbedTrueTypeFonts = EmptyParam,
+                      const Variant& SaveNativePictureFormat = EmptyParam, const Variant& SaveFormsData = EmptyParam,
+                      const Variant& SaveAsAOCELetter = EmptyParam, const Variant& Encoding = EmptyParam,
+                      const Variant& InsertLineBreaks = EmptyParam, const Variant& AllowSubstitutions = EmptyParam,
+                      const Variant& LineEnding = EmptyParam, const Variant& AddBiDiMarks = EmptyParam) = 0;
   // SaveChanges wdDoNotSaveChanges: closed, nothing saved or asked.
-  virtual void Close(const Variant& SaveChanges = EmptyParam,
-                     const Variant& OriginalFormat = EmptyParam,
+  virtual void Close(const Variant& SaveChanges = EmptyParam, const Variant& OriginalFormat = EmptyParam,
                      const Variant& RouteDocument = EmptyParam) = 0;
 
   // wdStatisticWords: the words of the document's text, as the word
@@ -151,8 +143,7 @@ class Documents {
   // All four omitted: a new blank document, which becomes the active one. Its
   // language is the user's (QLocale(), English (United States) for the C
   // locale), which a Word document saved from it carries.
-  virtual std::shared_ptr<Document> Add(const Variant& Template = EmptyParam,
-                                        const Variant& NewTemplate = EmptyParam,
+  virtual std::shared_ptr<Document> Add(const Variant& Template = EmptyParam, const Variant& NewTemplate = EmptyParam,
                                         const Variant& DocumentType = EmptyParam,
                                         const Variant& Visible = EmptyParam) = 0;
 };
@@ -170,8 +161,7 @@ class Application {
   // The document that Documents.Add made last and that is still open.
   virtual std::shared_ptr<Document> ActiveDocument() = 0;
   // SaveChanges wdDoNotSaveChanges: the instance ends without saving or asking.
-  virtual void Quit(const Variant& SaveChanges = EmptyParam,
-                    const Variant& OriginalFormat = EmptyParam,
+  virtual void Quit(const Variant& SaveChanges = EmptyParam, const Variant& OriginalFormat = EmptyParam,
                     const Variant& RouteDocument = EmptyParam) = 0;
 
   // The word processor's own spell checker. MainDictionary names the
@@ -182,8 +172,7 @@ class Application {
   //
   // What the checker offers instead of Word, best first; nothing for a word
   // spelt correctly.
-  virtual QStringList GetSpellingSuggestions(const QString& Word,
-                                             const Variant& CustomDictionary = EmptyParam,
+  virtual QStringList GetSpellingSuggestions(const QString& Word, const Variant& CustomDictionary = EmptyParam,
                                              const Variant& IgnoreUppercase = EmptyParam,
                                              const Variant& MainDictionary = EmptyParam) = 0;
   // Not Word's: whether each of Words is spelt correctly, in order, in one

@@ -22,14 +22,12 @@ void TWordApplication::SetVisible(bool visible) { Connection().SetVisible(visibl
 QString TWordApplication::Version() { return Connection().Version(); }
 std::shared_ptr<Documents> TWordApplication::Documents() { return Connection().Documents(); }
 std::shared_ptr<Document> TWordApplication::ActiveDocument() { return Connection().ActiveDocument(); }
-void TWordApplication::Quit(const Variant& SaveChanges, const Variant& OriginalFormat,
-                            const Variant& RouteDocument) {
+void TWordApplication::Quit(const Variant& SaveChanges, const Variant& OriginalFormat, const Variant& RouteDocument) {
   Connection().Quit(SaveChanges, OriginalFormat, RouteDocument);
 }
 
 QStringList TWordApplication::GetSpellingSuggestions(const QString& Word, const Variant& CustomDictionary,
-                                                     const Variant& IgnoreUppercase,
-                                                     const Variant& MainDictionary) {
+                                                     const Variant& IgnoreUppercase, const Variant& MainDictionary) {
   return Connection().GetSpellingSuggestions(Word, CustomDictionary, IgnoreUppercase, MainDictionary);
 }
 std::vector<bool> TWordApplication::CheckSpellingOfWords(const QStringList& Words, const Variant& MainDictionary) {
@@ -53,13 +51,11 @@ std::shared_ptr<Range> TWordDocument::Range(const Variant& Start, const Variant&
 std::shared_ptr<DocumentProperty> TWordDocument::BuiltInDocumentProperties(const Variant& Index) {
   return Connection().BuiltInDocumentProperties(Index);
 }
-void TWordDocument::Close(const Variant& SaveChanges, const Variant& OriginalFormat,
-                          const Variant& RouteDocument) {
+void TWordDocument::Close(const Variant& SaveChanges, const Variant& OriginalFormat, const Variant& RouteDocument) {
   Connection().Close(SaveChanges, OriginalFormat, RouteDocument);
 }
 
-std::int32_t TWordDocument::ComputeStatistics(std::int32_t Statistic,
-                                              const Variant& IncludeFootnotesAndEndnotes) {
+std::int32_t TWordDocument::ComputeStatistics(std::int32_t Statistic, const Variant& IncludeFootnotesAndEndnotes) {
   return Connection().ComputeStatistics(Statistic, IncludeFootnotesAndEndnotes);
 }
 

@@ -42,8 +42,7 @@ class TWordApplication {
   QString Version();
   std::shared_ptr<wordauto::Documents> Documents();
   std::shared_ptr<Document> ActiveDocument();
-  void Quit(const Variant& SaveChanges = EmptyParam,
-            const Variant& OriginalFormat = EmptyParam,
+  void Quit(const Variant& SaveChanges = EmptyParam, const Variant& OriginalFormat = EmptyParam,
             const Variant& RouteDocument = EmptyParam);
   QStringList GetSpellingSuggestions(const QString& Word, const Variant& CustomDictionary = EmptyParam,
                                      const Variant& IgnoreUppercase = EmptyParam,
@@ -67,20 +66,17 @@ class TWordDocument {
   bool Connected() const { return document_ != nullptr; }
 
   void Activate();
-  std::shared_ptr<wordauto::Range> Range(const Variant& Start = EmptyParam,
-                                         const Variant& End = EmptyParam);
+  std::shared_ptr<wordauto::Range> Range(const Variant& Start = EmptyParam, const Variant& End = EmptyParam);
   std::shared_ptr<DocumentProperty> BuiltInDocumentProperties(const Variant& Index);
   // The sixteen arguments of Document.SaveAs, in Word's order.
   template <typename... Args>
   void SaveAs(const Variant& FileName, const Args&... rest) {
     Connection().SaveAs(FileName, rest...);
   }
-  void Close(const Variant& SaveChanges = EmptyParam,
-             const Variant& OriginalFormat = EmptyParam,
+  void Close(const Variant& SaveChanges = EmptyParam, const Variant& OriginalFormat = EmptyParam,
              const Variant& RouteDocument = EmptyParam);
 
-  std::int32_t ComputeStatistics(std::int32_t Statistic,
-                                 const Variant& IncludeFootnotesAndEndnotes = EmptyParam);
+  std::int32_t ComputeStatistics(std::int32_t Statistic, const Variant& IncludeFootnotesAndEndnotes = EmptyParam);
 
  private:
   Document& Connection();

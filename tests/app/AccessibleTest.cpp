@@ -45,10 +45,8 @@ TEST(ScreenReader, EachFieldIsNamedByItsLabelAndDescribedByItsHint) {
   for (const FieldCase& c : cases) {
     QWidget* field = w.Get(c.field);
     for (const bool focused : {false, true, false}) {
-      if (focused)
-        field->setFocus(Qt::TabFocusReason);
-      else
-        w.Get("Memo")->setFocus(Qt::TabFocusReason);
+      if (focused) field->setFocus(Qt::TabFocusReason);
+      else w.Get("Memo")->setFocus(Qt::TabFocusReason);
       const std::string when = std::string(c.field) + (focused ? " focused" : " not focused");
       EXPECT_EQ(Heard(field, QAccessible::Name), QString::fromUtf8(c.label)) << when;
       EXPECT_EQ(Heard(field, QAccessible::Description), QString::fromUtf8(c.hint)) << when;
@@ -68,8 +66,8 @@ struct PdfCase {
 };
 
 TEST(ScreenReader, ThePdfBoxAndItsPanelSayWhyPdfIsOff) {
-  const QString reason = QStringLiteral(
-      "LibreOffice Writer with its PDF export is required to be installed for creating PDF documents");
+  const QString reason =
+      QStringLiteral("LibreOffice Writer with its PDF export is required to be installed for creating PDF documents");
   const PdfCase cases[] = {
       // With PDF the panel is no stop of its own: nothing nameless is heard on the way.
       {true, {"chPDF", "bCreate"}, QString()},

@@ -1,8 +1,8 @@
 // Which words of a paragraph the spell checker is asked about, and where
 // they lie: no window needed.
 
-#include "app/CheckedWords.h"
 #include "Printers.h"
+#include "app/CheckedWords.h"
 
 #include <gtest/gtest.h>
 

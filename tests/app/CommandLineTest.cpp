@@ -60,19 +60,17 @@ TEST_P(ProgramCommandLine, AnswersHelpAndVersionAndOtherwiseStarts) {
     EXPECT_EQ(err, QString());
   } else {
     EXPECT_EQ(out, QString()) << "it answered";
-    EXPECT_TRUE(err.contains(QLatin1String("\"no-such-platform\""))) << "it did not reach the window's start: "
-                                                                  << err.toStdString();
+    EXPECT_TRUE(err.contains(QLatin1String("\"no-such-platform\"")))
+        << "it did not reach the window's start: " << err.toStdString();
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Program, ProgramCommandLine,
-    ::testing::Values(CommandLine{"Version", {"--version"}, kVersion},
-                      CommandLine{"ShortVersion", {"-v"}, kVersion},
+    ::testing::Values(CommandLine{"Version", {"--version"}, kVersion}, CommandLine{"ShortVersion", {"-v"}, kVersion},
                       CommandLine{"VersionWithOneDash", {"-version"}, kVersion},
                       CommandLine{"VersionAmongUnknownArguments", {"--bogus", "letter.txt", "--version"}, kVersion},
-                      CommandLine{"Help", {"--help"}, kHelp},
-                      CommandLine{"ShortHelp", {"-h"}, kHelp},
+                      CommandLine{"Help", {"--help"}, kHelp}, CommandLine{"ShortHelp", {"-h"}, kHelp},
                       CommandLine{"HelpBeforeVersion", {"--version", "--help"}, kHelp},
                       CommandLine{"Nothing", {}, nullptr},
                       // Qt's own options, whose letters hold a v or an h

@@ -20,10 +20,8 @@ class EscapedExceptions {
 
   // What the application object is given to show them with.
   static void Show(const QString& message) {
-    if (EscapedExceptions* catcher = Current())
-      catcher->messages.push_back(message);
-    else
-      app::ShowErrorBox(message);
+    if (EscapedExceptions* catcher = Current()) catcher->messages.push_back(message);
+    else app::ShowErrorBox(message);
   }
 
   std::vector<QString> messages;

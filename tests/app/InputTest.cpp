@@ -90,15 +90,17 @@ struct Control {
 std::vector<Control> TextControls(Window& w) {
   std::vector<Control> controls;
   auto* memo = w.Get<QPlainTextEdit>("Memo");
-  controls.push_back({"Memo", memo, memo->viewport(), [memo] { return memo->toPlainText(); }, [memo] {
+  controls.push_back({"Memo", memo, memo->viewport(), [memo] { return memo->toPlainText(); },
+                      [memo] {
                         memo->setPlainText(QStringLiteral("Dear Sir"));
                         memo->setFocus(Qt::TabFocusReason);
                         memo->selectAll();
                       }});
-  for (const char* name : {"eName", "eAddress", "eTelephone", "eEmployerName", "eBusinessName",
-                           "eBusinessAddress", "eBusinessTelephone"}) {
+  for (const char* name : {"eName", "eAddress", "eTelephone", "eEmployerName", "eBusinessName", "eBusinessAddress",
+                           "eBusinessTelephone"}) {
     auto* field = w.Get<QLineEdit>(name);
-    controls.push_back({name, field, field, [field] { return field->text(); }, [field, name] {
+    controls.push_back({name, field, field, [field] { return field->text(); },
+                        [field, name] {
                           field->setText(QStringLiteral("x ") + QLatin1String(name));
                           field->setFocus(Qt::TabFocusReason);
                           field->selectAll();
@@ -321,10 +323,8 @@ TEST(TypeAhead, KeysTypedBeforeTheConfirmationPageDoNotPressItsButtons) {
     w.dialog.answers = {{QStringLiteral("/tmp/scrivona-window-test/letter.docx"), [&w] { w.now = 13'000; }}};
     w.Get("bCreate")->setFocus(Qt::TabFocusReason);
     w.now = 11'000;
-    if (c.repeat)
-      KeyEvent(QEvent::KeyPress, Qt::Key_Return, 11'000);
-    else
-      KeyTyped(Qt::Key_Return, 11'000);
+    if (c.repeat) KeyEvent(QEvent::KeyPress, Qt::Key_Return, 11'000);
+    else KeyTyped(Qt::Key_Return, 11'000);
     ASSERT_EQ(w.Page(), 1);
 
     w.Get(c.button)->setFocus(Qt::TabFocusReason);

@@ -64,8 +64,7 @@ class Layout : public ::testing::TestWithParam<bool> {
 };
 
 template <size_t N>
-void ExpectPlaced(const Window& w, const Placement (&table)[N], QRect Placement::*which,
-                  const char* size) {
+void ExpectPlaced(const Window& w, const Placement (&table)[N], QRect Placement::*which, const char* size) {
   for (const Placement& p : table) EXPECT_EQ(w.At(p.name), p.*which) << p.name << " at " << size;
 }
 

@@ -117,13 +117,15 @@ TEST_P(Looks, TextsFitTheirControls) {
       << dateText->text().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, Looks,
-                         ::testing::Values(Look::Plain, Look::Styled, Look::StyledOnATheme),
+INSTANTIATE_TEST_SUITE_P(Desktops, Looks, ::testing::Values(Look::Plain, Look::Styled, Look::StyledOnATheme),
                          [](const auto& info) {
                            switch (info.param) {
-                             case Look::Plain: return "Plain";
-                             case Look::Styled: return "Styled";
-                             case Look::StyledOnATheme: return "StyledOnATheme";
+                             case Look::Plain:
+                               return "Plain";
+                             case Look::Styled:
+                               return "Styled";
+                             case Look::StyledOnATheme:
+                               return "StyledOnATheme";
                            }
                            return "";
                          });

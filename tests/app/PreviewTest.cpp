@@ -59,16 +59,14 @@ TEST(Preview, TheLineSaysHowLongTheLetterIsAndWhereItWent) {
       {"over one page, only the Word document", Preview(2, 512, kDocx, QString()),
        "2 pages — a cover letter usually fits on one · 512 words · Saved: Jane Doe cover letter.docx",
        "2 pages — a cover letter usually fits on one. 512 words. Saved: Jane Doe cover letter.docx."},
-      {"only the PDF", Preview(1, 250, QString(), kPdf),
-       "1 page · 250 words · Saved: Jane Doe cover letter.pdf",
+      {"only the PDF", Preview(1, 250, QString(), kPdf), "1 page · 250 words · Saved: Jane Doe cover letter.pdf",
        "1 page. 250 words. Saved: Jane Doe cover letter.pdf."},
       {"both dialogs cancelled, one word", Preview(1, 1, QString(), QString()), "1 page · 1 word · Not saved",
        "1 page. 1 word. Not saved."},
       {"no pages known: no picture, an older word processor's document",
        Preview(std::nullopt, 243, QStringLiteral("/letters/letter.doc"), QString(), QImage()),
        "243 words · Saved: letter.doc", "243 words. Saved: letter.doc."},
-      {"nothing known", Preview(std::nullopt, std::nullopt, QString(), QString(), QImage()), "Not saved",
-       "Not saved."},
+      {"nothing known", Preview(std::nullopt, std::nullopt, QString(), QString(), QImage()), "Not saved", "Not saved."},
   };
   Window w;
   for (const LineCase& c : cases) {
@@ -94,8 +92,7 @@ struct ClickCase {
 TEST(Preview, AClickOnThePictureOpensTheSavedPdfElseTheWordDocument) {
   const ClickCase cases[] = {
       {"both saved: the PDF", kDocx, kPdf, {QUrl::fromLocalFile(kPdf)}, "Opens Jane Doe cover letter.pdf"},
-      {"only the Word document", kDocx, QString(), {QUrl::fromLocalFile(kDocx)},
-       "Opens Jane Doe cover letter.docx"},
+      {"only the Word document", kDocx, QString(), {QUrl::fromLocalFile(kDocx)}, "Opens Jane Doe cover letter.docx"},
       {"nothing saved: nothing", QString(), QString(), {}, ""},
   };
   for (const ClickCase& c : cases) {
@@ -115,7 +112,8 @@ TEST(Preview, AClickOnThePictureOpensTheSavedPdfElseTheWordDocument) {
     EXPECT_EQ(accessible->text(QAccessible::Description), QString::fromUtf8(c.description));
     EXPECT_EQ(picture->toolTip(), QString::fromUtf8(c.description));
     ASSERT_NE(accessible->actionInterface(), nullptr);
-    const bool pressable = accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
+    const bool pressable =
+        accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(pressable, !c.opened.empty());
     w.opened.clear();
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -131,8 +129,7 @@ TEST(Preview, APassShowsTheLettersPreview) {
   ASSERT_EQ(w.Page(), 1);
   // The stand-in writes no PDF: no picture, its own count of the pages.
   EXPECT_FALSE(w.Get("imPreview")->isVisible());
-  EXPECT_EQ(w.Get<QLabel>("lPreview")->text(),
-            QStringLiteral("1 page · 12 words · Saved: letter.docx, letter.pdf"));
+  EXPECT_EQ(w.Get<QLabel>("lPreview")->text(), QStringLiteral("1 page · 12 words · Saved: letter.docx, letter.pdf"));
   EXPECT_TRUE(w.messages.shown.empty());
 }
 

@@ -3,10 +3,10 @@
 // the menu, Ignore, a language it has no dictionary for, and an engine that
 // died or hangs.
 
-#include "app/Controls.h"
-#include "app/SpellingHighlighter.h"
 #include "Printers.h"
 #include "Processes.h"
+#include "app/Controls.h"
+#include "app/SpellingHighlighter.h"
 #include "wordauto/libreoffice/testing/Instances.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // and Ignore, a checker that fails, and the letter written from a marked
 // text.
 
-#include "app/SpellingHighlighter.h"
 #include "WindowFixture.h"
+#include "app/SpellingHighlighter.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -30,9 +30,7 @@ class InLocale {
 
 class Spelling : public ::testing::Test {
  protected:
-  Spelling() {
-    w.record->misspelt = {{"recieve", {"receive", "relieve"}}, {"teh", {"the"}}, {"Scrivona", {}}};
-  }
+  Spelling() { w.record->misspelt = {{"recieve", {"receive", "relieve"}}, {"teh", {"the"}}, {"Scrivona", {}}}; }
 
   QPlainTextEdit* Memo() { return w.Get<QPlainTextEdit>("Memo"); }
   app::SpellingHighlighter* Highlighter() {
@@ -61,7 +59,8 @@ class Spelling : public ::testing::Test {
   // The texts of a menu's actions, separators as "-".
   static QStringList Texts(const QMenu& menu) {
     QStringList texts;
-    for (const QAction* action : menu.actions()) texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    for (const QAction* action : menu.actions())
+      texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
   }
   void Choose(const QString& word, const QString& item, int n = 0) {
@@ -81,8 +80,10 @@ TEST_F(Spelling, TypingNeverWaitsForTheCheckerAndTheWordsAreAskedAboutOnceTyping
   EXPECT_TRUE(Checks().empty());
   EXPECT_TRUE(MarkedWords().isEmpty());
   QTRY_COMPARE(MarkedWords(), (QStringList{"recieve", "teh"}));
-  EXPECT_EQ(Checks(), (std::vector<QString>{
-                          R"(Application.CheckSpellingOfWords(["I", "recieve", "teh", "letter"], "en-US") -> [true, false, false, true])"}));
+  EXPECT_EQ(
+      Checks(),
+      (std::vector<QString>{
+          R"(Application.CheckSpellingOfWords(["I", "recieve", "teh", "letter"], "en-US") -> [true, false, false, true])"}));
 
   // Answers are kept: only the new words are asked about, in a new paragraph
   // as in the old one.
@@ -123,7 +124,8 @@ TEST_F(Spelling, ASuggestionChosenReplacesTheWordInOneStepToUndo) {
   const std::unique_ptr<QMenu> standard(Memo()->createStandardContextMenu());
   EXPECT_EQ(texts.mid(4), Texts(*standard));
   EXPECT_EQ(w.record->Lines(QStringLiteral("Application.GetSpellingSuggestions")),
-            std::vector<QString>{R"(Application.GetSpellingSuggestions("recieve", Empty, Empty, "en-US") -> ["receive", "relieve"])"});
+            std::vector<QString>{
+                R"(Application.GetSpellingSuggestions("recieve", Empty, Empty, "en-US") -> ["receive", "relieve"])"});
 
   Choose("recieve", "relieve");
   EXPECT_EQ(Memo()->toPlainText(), QStringLiteral("I relieve teh letter"));

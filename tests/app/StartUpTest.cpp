@@ -2,9 +2,9 @@
 // dialog, Qt's texts in the user's language, the icon, the handling of an
 // exception that escapes a handler.
 
+#include "EscapedExceptions.h"
 #include "app/Application.h"
 #include "app/Dialogs.h"
-#include "EscapedExceptions.h"
 #include "app/StyleManager.h"
 
 #include <gtest/gtest.h>
@@ -77,8 +77,7 @@ TEST(Style, FoundByItsOwnNameWhateverTheCase) {
   ASSERT_TRUE(app::StyleManager::TrySetStyle(QStringLiteral("slate classico"), true));
   EXPECT_FALSE(qApp->styleSheet().isEmpty());
   EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0xdd, 0xe3, 0xea));
-  EXPECT_EQ(QApplication::palette().color(QPalette::Disabled, QPalette::WindowText),
-            QColor(0x85, 0x90, 0xa0));
+  EXPECT_EQ(QApplication::palette().color(QPalette::Disabled, QPalette::WindowText), QColor(0x85, 0x90, 0xa0));
   qApp->setStyleSheet(QString());
   QApplication::setPalette(before);
 }
@@ -88,12 +87,11 @@ TEST(Style, AMissingStyleIsReportedOnceAndChangesNothing) {
   const QPalette paletteBefore = QApplication::palette();
   BoxSeen seen;
   bool result = true;
-  WhileOpen<QMessageBox>(
-      [&] { result = app::StyleManager::TrySetStyle(QStringLiteral("Slate Moderno"), true); },
-      [&](QMessageBox& box) {
-        seen = Read(box);
-        Close(box);
-      });
+  WhileOpen<QMessageBox>([&] { result = app::StyleManager::TrySetStyle(QStringLiteral("Slate Moderno"), true); },
+                         [&](QMessageBox& box) {
+                           seen = Read(box);
+                           Close(box);
+                         });
   EXPECT_FALSE(result);
   EXPECT_EQ(seen.text, QStringLiteral("Style 'Slate Moderno' not found"));
   EXPECT_EQ(seen.icon, QMessageBox::Critical);
@@ -104,8 +102,8 @@ TEST(Style, AMissingStyleIsReportedOnceAndChangesNothing) {
 
   // Without the error box nothing is shown at all.
   int shown = 0;
-  EXPECT_FALSE(app::StyleManager::TrySetStyle(QStringLiteral("Slate Moderno"), false,
-                                              [&shown](const QString&) { ++shown; }));
+  EXPECT_FALSE(
+      app::StyleManager::TrySetStyle(QStringLiteral("Slate Moderno"), false, [&shown](const QString&) { ++shown; }));
   EXPECT_EQ(shown, 0);
 }
 
@@ -182,8 +180,7 @@ struct DialogRun {
   QStringList questions;  // the texts of the boxes
 };
 
-DialogRun RunDialog(app::FileSaveDialog& dialog, QStringList typed,
-                    QList<QMessageBox::StandardButton> answers = {}) {
+DialogRun RunDialog(app::FileSaveDialog& dialog, QStringList typed, QList<QMessageBox::StandardButton> answers = {}) {
   DialogRun run;
   dialog.Dialog().setOption(QFileDialog::DontUseNativeDialog, true);
   QTimer timer;
@@ -263,13 +260,13 @@ TEST(SaveDialog, IsMadeOnFirstUseWithItsTitleAndSettings) {
 
 struct OverwriteCase {
   const char* name;
-  QStringList files;       // in the folder, before
-  bool writeProtected;     // the first of them is read-only
-  QStringList typed;       // at each showing of the dialog
+  QStringList files;    // in the folder, before
+  bool writeProtected;  // the first of them is read-only
+  QStringList typed;    // at each showing of the dialog
   QList<QMessageBox::StandardButton> answers;
   bool accepted;
-  const char* saved;       // the file name chosen, as the pass gets it
-  QStringList questions;   // the boxes' texts, "%1" for the name asked about
+  const char* saved;      // the file name chosen, as the pass gets it
+  QStringList questions;  // the boxes' texts, "%1" for the name asked about
 };
 
 void PrintTo(const OverwriteCase& c, std::ostream* os) { *os << c.name; }
@@ -288,7 +285,8 @@ TEST_P(SaveDialogOverwrite, AsksForTheNameAsItWillBeSavedAndNeverReplacesAProtec
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("an earlier letter");
   }
-  if (c.writeProtected) QFile::setPermissions(folder.filePath(c.files.front()), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  if (c.writeProtected)
+    QFile::setPermissions(folder.filePath(c.files.front()), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
 
   QWidget owner;
   app::FileSaveDialog dialog(&owner);
@@ -323,31 +321,76 @@ QString Asked(const QString& text, const char* name) { return text.arg(QString::
 
 INSTANTIATE_TEST_SUITE_P(
     Overwrite, SaveDialogOverwrite,
-    ::testing::Values(
-        OverwriteCase{"NewName", {}, false, {"letter"}, {}, true, "letter.docx", {}},
-        OverwriteCase{"ExistingReplaced", {"letter.docx"}, false, {"letter"}, {QMessageBox::Yes}, true, "letter.docx",
-                      {Asked(kReplace, "letter.docx")}},
-        OverwriteCase{"ExistingKeptThenAnotherName", {"letter.docx"}, false, {"letter", "other"}, {QMessageBox::No},
-                      true, "other.docx", {Asked(kReplace, "letter.docx")}},
-        OverwriteCase{"ExistingKeptThenCancelled", {"letter.docx"}, false, {"letter.docx"}, {QMessageBox::No}, false,
-                      "", {Asked(kReplace, "letter.docx")}},
-        // Typed with its extension, the name is the dialog's to ask about
-        // (the portal's dialog always asks): once, not twice.
-        OverwriteCase{"ExistingWithItsExtensionAskedOnce", {"letter.docx"}, false, {"letter.docx"},
-                      {QMessageBox::Yes}, true, "letter.docx", {Asked(kReplace, "letter.docx")}},
-        OverwriteCase{"WriteProtectedWithItsExtensionNeverReplaced", {"letter.docx"}, true, {"letter.docx", "other"},
-                      {QMessageBox::Yes, QMessageBox::Ok}, true, "other.docx",
-                      {Asked(kReplace, "letter.docx"), Asked(kProtected, "letter.docx")}},
-        // Typed with another extension: the dialog asks about the name
-        // typed, but the file that would be replaced is the one with the
-        // save's own, which the dialog never showed.
-        OverwriteCase{"AnotherExtensionAsksForTheSavedName", {"report.docx", "report.txt"}, false, {"report.txt"},
-                      {QMessageBox::Yes, QMessageBox::No}, false, "",
-                      {Asked(kReplace, "report.txt"), Asked(kReplace, "report.docx")}},
-        OverwriteCase{"AnotherExtensionSavedWithItsOwn", {"report.txt"}, false, {"report.txt"}, {QMessageBox::Yes},
-                      true, "report.docx", {Asked(kReplace, "report.txt")}},
-        OverwriteCase{"WriteProtectedNeverReplaced", {"letter.docx"}, true, {"letter", "other"}, {QMessageBox::Ok},
-                      true, "other.docx", {Asked(kProtected, "letter.docx")}}),
+    ::testing::Values(OverwriteCase{"NewName", {}, false, {"letter"}, {}, true, "letter.docx", {}},
+                      OverwriteCase{"ExistingReplaced",
+                                    {"letter.docx"},
+                                    false,
+                                    {"letter"},
+                                    {QMessageBox::Yes},
+                                    true,
+                                    "letter.docx",
+                                    {Asked(kReplace, "letter.docx")}},
+                      OverwriteCase{"ExistingKeptThenAnotherName",
+                                    {"letter.docx"},
+                                    false,
+                                    {"letter", "other"},
+                                    {QMessageBox::No},
+                                    true,
+                                    "other.docx",
+                                    {Asked(kReplace, "letter.docx")}},
+                      OverwriteCase{"ExistingKeptThenCancelled",
+                                    {"letter.docx"},
+                                    false,
+                                    {"letter.docx"},
+                                    {QMessageBox::No},
+                                    false,
+                                    "",
+                                    {Asked(kReplace, "letter.docx")}},
+                      // Typed with its extension, the name is the dialog's to ask about
+                      // (the portal's dialog always asks): once, not twice.
+                      OverwriteCase{"ExistingWithItsExtensionAskedOnce",
+                                    {"letter.docx"},
+                                    false,
+                                    {"letter.docx"},
+                                    {QMessageBox::Yes},
+                                    true,
+                                    "letter.docx",
+                                    {Asked(kReplace, "letter.docx")}},
+                      OverwriteCase{"WriteProtectedWithItsExtensionNeverReplaced",
+                                    {"letter.docx"},
+                                    true,
+                                    {"letter.docx", "other"},
+                                    {QMessageBox::Yes, QMessageBox::Ok},
+                                    true,
+                                    "other.docx",
+                                    {Asked(kReplace, "letter.docx"), Asked(kProtected, "letter.docx")}},
+                      // Typed with another extension: the dialog asks about the name
+                      // typed, but the file that would be replaced is the one with the
+                      // save's own, which the dialog never showed.
+                      OverwriteCase{"AnotherExtensionAsksForTheSavedName",
+                                    {"report.docx", "report.txt"},
+                                    false,
+                                    {"report.txt"},
+                                    {QMessageBox::Yes, QMessageBox::No},
+                                    false,
+                                    "",
+                                    {Asked(kReplace, "report.txt"), Asked(kReplace, "report.docx")}},
+                      OverwriteCase{"AnotherExtensionSavedWithItsOwn",
+                                    {"report.txt"},
+                                    false,
+                                    {"report.txt"},
+                                    {QMessageBox::Yes},
+                                    true,
+                                    "report.docx",
+                                    {Asked(kReplace, "report.txt")}},
+                      OverwriteCase{"WriteProtectedNeverReplaced",
+                                    {"letter.docx"},
+                                    true,
+                                    {"letter", "other"},
+                                    {QMessageBox::Ok},
+                                    true,
+                                    "other.docx",
+                                    {Asked(kProtected, "letter.docx")}}),
     [](const ::testing::TestParamInfo<OverwriteCase>& info) { return std::string(info.param.name); });
 
 // A name typed that begins like a file in the folder shows the list of
@@ -437,8 +480,7 @@ TEST(Icon, CarriesEverySize) {
   for (const QSize& size : icon.availableSizes()) sizes << size.width();
   std::sort(sizes.begin(), sizes.end());
   EXPECT_EQ(sizes, (QList<int>{16, 24, 32, 48, 64, 128, 256}));
-  for (const QSize& size : icon.availableSizes())
-    EXPECT_EQ(icon.pixmap(size).size(), size);
+  for (const QSize& size : icon.availableSizes()) EXPECT_EQ(icon.pixmap(size).size(), size);
 }
 
 }  // namespace

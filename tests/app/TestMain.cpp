@@ -2,9 +2,9 @@
 // application object; a case can catch what it shows of an exception that
 // escaped a handler (EscapedExceptions.h).
 
+#include "EscapedExceptions.h"
 #include "app/Application.h"
 #include "app/WindowFonts.h"
-#include "EscapedExceptions.h"
 
 #include <gtest/gtest.h>
 

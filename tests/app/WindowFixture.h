@@ -2,21 +2,21 @@
 // The main window against the recording word processor, with a scripted save
 // dialog, a recorded message box and a recorded link opener.
 
-#include "app/Controls.h"
-#include "app/Application.h"
-#include "app/StyleManager.h"
 #include "Fakes.h"
-#include "app/MainWindow.h"
 #include "Printers.h"
 #include "RecordingWord.h"
+#include "app/Application.h"
+#include "app/Controls.h"
+#include "app/MainWindow.h"
+#include "app/StyleManager.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCursor>
 #include <QStackedWidget>
-#include <QtTest/QTest>
 #include <QUrl>
+#include <QtTest/QTest>
 
 #include <memory>
 #include <optional>
@@ -51,9 +51,8 @@ class ProgramStyle {
 class ThemeFonts {
  public:
   explicit ThemeFonts(const QFont& font) {
-    for (const char* className : {"QPushButton", "QCheckBox", "QRadioButton", "QLabel", "QLineEdit",
-                                  "QAbstractSpinBox", "QDateEdit", "QPlainTextEdit", "QGroupBox",
-                                  "QAbstractScrollArea", "QWidget"})
+    for (const char* className : {"QPushButton", "QCheckBox", "QRadioButton", "QLabel", "QLineEdit", "QAbstractSpinBox",
+                                  "QDateEdit", "QPlainTextEdit", "QGroupBox", "QAbstractScrollArea", "QWidget"})
       QApplication::setFont(font, className);
   }
   // Setting the application's font drops every font given per class.

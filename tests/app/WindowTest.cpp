@@ -23,11 +23,10 @@ namespace {
 using apptest::ProcessEnded;
 using apptest::Window;
 
-const char* const kFields[] = {"eName",         "eAddress",         "eTelephone",
-                               "eEmployerName", "eBusinessName",    "eBusinessAddress",
-                               "eBusinessTelephone"};
-const QString kPdfHint = QStringLiteral(
-    "LibreOffice Writer with its PDF export is required to be installed for creating PDF documents");
+const char* const kFields[] = {"eName",         "eAddress",         "eTelephone",        "eEmployerName",
+                               "eBusinessName", "eBusinessAddress", "eBusinessTelephone"};
+const QString kPdfHint =
+    QStringLiteral("LibreOffice Writer with its PDF export is required to be installed for creating PDF documents");
 
 bool Logged(const Window& w, const QString& line) {
   return std::find(w.record->log.begin(), w.record->log.end(), line) != w.record->log.end();
@@ -208,9 +207,9 @@ TEST(MainWindow, WithoutPdfTheDisabledBoxShowsThePanelsHint) {
 TEST(MainWindow, TabWalksTheFormInOrderAndTypesATabInTheLetterText) {
   Window w;
   w.Get("eName")->setFocus(Qt::TabFocusReason);
-  const char* const order[] = {"eName",         "eAddress",         "eTelephone",
-                               "eEmployerName", "eBusinessName",    "eBusinessAddress",
-                               "eBusinessTelephone", "dtpDate", "Memo"};
+  const char* const order[] = {"eName",         "eAddress",         "eTelephone",         "eEmployerName",
+                               "eBusinessName", "eBusinessAddress", "eBusinessTelephone", "dtpDate",
+                               "Memo"};
   for (const char* expected : order) {
     EXPECT_EQ(w.FocusName(), QString::fromLatin1(expected));
     w.Key(Qt::Key_Tab);
@@ -328,14 +327,10 @@ TEST(MainWindow, TheLetterTextIsReadAsTyped) {
     memo->clear();
     memo->setFocus();
     for (const QChar ch : QString::fromUtf16(c.typed)) {
-      if (ch == u'\n')
-        QTest::keyClick(memo, Qt::Key_Return);
-      else if (ch == QChar::LineSeparator)
-        QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
-      else if (ch == u'\t')
-        QTest::keyClick(memo, Qt::Key_Tab);
-      else
-        QTest::keyClicks(memo, QString(ch));
+      if (ch == u'\n') QTest::keyClick(memo, Qt::Key_Return);
+      else if (ch == QChar::LineSeparator) QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+      else if (ch == u'\t') QTest::keyClick(memo, Qt::Key_Tab);
+      else QTest::keyClicks(memo, QString(ch));
     }
     EXPECT_EQ(w.window->MemoText(), QString::fromUtf16(c.read)) << QString::fromUtf16(c.typed).toStdString();
   }

@@ -1,11 +1,11 @@
 // The letter pass against the real word processor: letters composed in the
 // engine, saved as Word documents and PDFs, and read back from the files.
 
-#include "letter/CoverLetter.h"
 #include "Fakes.h"
 #include "FileReaders.h"
 #include "ScriptedForm.h"
 #include "TempPath.h"
+#include "letter/CoverLetter.h"
 #include "letter/WordInstance.h"
 
 #include <gtest/gtest.h>
@@ -109,19 +109,19 @@ class LetterInTheEngine : public ::testing::Test {
 
 TEST_F(LetterInTheEngine, AFullLetterSavedAsAWordDocumentAndAsAPdf) {
   pass->form.fields = {.name = QStringLiteral("Jane Doe"),
-                  .address = QStringLiteral("12 High Street, Springfield"),
-                  .telephone = QStringLiteral("555-0100"),
-                  .employerName = QStringLiteral("John Smith"),
-                  .businessName = QStringLiteral("Acme Ltd"),
-                  .businessAddress = QStringLiteral("1 Acme Way, Shelbyville"),
-                  .businessTelephone = QStringLiteral("555-0199"),
-                  .date = QDate(2026, 3, 14),
-                  .memo = QStringLiteral("Dear Mr Smith,\r\n\r\nI would like to apply for the post of "
-                                         "engineer.\r\nI enclose my resume.")};
+                       .address = QStringLiteral("12 High Street, Springfield"),
+                       .telephone = QStringLiteral("555-0100"),
+                       .employerName = QStringLiteral("John Smith"),
+                       .businessName = QStringLiteral("Acme Ltd"),
+                       .businessAddress = QStringLiteral("1 Acme Way, Shelbyville"),
+                       .businessTelephone = QStringLiteral("555-0199"),
+                       .date = QDate(2026, 3, 14),
+                       .memo = QStringLiteral("Dear Mr Smith,\r\n\r\nI would like to apply for the post of "
+                                              "engineer.\r\nI enclose my resume.")};
   // The user accepts the suggested name for the Word document and types a
   // name with another extension for the PDF.
   pass->window.dialog.answers = {folder.filePath(QStringLiteral("Jane Doe cover letter")),
-                          folder.filePath(QStringLiteral("letter.txt"))};
+                                 folder.filePath(QStringLiteral("letter.txt"))};
   CreateLetter();
 
   const QString docx = folder.filePath(QStringLiteral("Jane Doe cover letter.docx"));
@@ -182,8 +182,8 @@ TEST_F(LetterInTheEngine, BothFilesAreTitledForTheBusinessAuthoredByTheSenderInT
        QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("Cover letter"), QString(),
        QStringLiteral("en-US")},
       {"a blank business, a German user", QString(), QStringLiteral("  Dr. Zoë Müller "),
-       QLocale(QLocale::German, QLocale::Germany), QStringLiteral("Cover letter"),
-       QStringLiteral("Dr. Zoë Müller"), QStringLiteral("de-DE")},
+       QLocale(QLocale::German, QLocale::Germany), QStringLiteral("Cover letter"), QStringLiteral("Dr. Zoë Müller"),
+       QStringLiteral("de-DE")},
       {"a blank sender, XML's own characters, the C locale", QStringLiteral("Smith & Sons <Ltd>"),
        QStringLiteral("\r\n"), QLocale::c(), QStringLiteral("Cover letter for Smith & Sons <Ltd>"), QString(),
        QStringLiteral("en-US")},
@@ -213,35 +213,34 @@ TEST_F(LetterInTheEngine, TwoLettersInARowWithDottedNamesAndAwkwardFileNames) {
   const auto in = [&subfolder](const QString& name) { return QDir(subfolder).filePath(name); };
 
   pass->form.fields = {.name = QStringLiteral("J. R. Smith"),
-                  .employerName = QStringLiteral("Mrs. A. Jones"),
-                  .memo = QStringLiteral("First letter.")};
+                       .employerName = QStringLiteral("Mrs. A. Jones"),
+                       .memo = QStringLiteral("First letter.")};
   pass->window.dialog.answers = {in(QStringLiteral("J. R. Smith cover letter")),
-                          in(QStringLiteral("J. R. Smith cover letter"))};
+                                 in(QStringLiteral("J. R. Smith cover letter"))};
   CreateLetter();
 
   pass->form.fields = {.name = QStringLiteral("Dr. Zoë Müller"),
-                  .telephone = QStringLiteral("+49 30 1234 #5"),
-                  .memo = QStringLiteral("Second letter, 100% sure.")};
+                       .telephone = QStringLiteral("+49 30 1234 #5"),
+                       .memo = QStringLiteral("Second letter, 100% sure.")};
   pass->window.dialog.answers = {in(QStringLiteral("Zoë #2 100%.odt")), in(QStringLiteral("Zoë #2 100%"))};
   pass->window.messages.shown.clear();
   pass->window.donePageShown = false;
   CreateLetter();
 
   EXPECT_EQ(QDir(subfolder).entryList(QDir::Files, QDir::Name),
-            (QStringList{"J. R. Smith cover letter.docx", "J. R. Smith cover letter.pdf",
-                         "Zoë #2 100%.docx", "Zoë #2 100%.pdf"}));
+            (QStringList{"J. R. Smith cover letter.docx", "J. R. Smith cover letter.pdf", "Zoë #2 100%.docx",
+                         "Zoë #2 100%.pdf"}));
 
   const std::vector<Paragraph> first = ReadDocx(in(QStringLiteral("J. R. Smith cover letter.docx")));
   const QStringList firstTexts{"J. R. Smith", "Date: 3/14/2026", "Mrs. A. Jones", "First letter.",
-                               "Sincerely,", "(Signature)", "J. R. Smith.", "Enclosure Resume."};
+                               "Sincerely,",  "(Signature)",     "J. R. Smith.",  "Enclosure Resume."};
   EXPECT_EQ(NonBlankTexts(first), firstTexts);
   EXPECT_EQ(PdfLines(in(QStringLiteral("J. R. Smith cover letter.pdf"))), firstTexts);
 
   // The second letter is a new document: nothing of the first is in it.
   const std::vector<Paragraph> second = ReadDocx(in(QStringLiteral("Zoë #2 100%.docx")));
-  const QStringList secondTexts{"Dr. Zoë Müller", "+49 30 1234 #5", "Date: 3/14/2026",
-                                "Second letter, 100% sure.", "Sincerely,", "(Signature)",
-                                "Dr. Zoë Müller.", "Enclosure Resume."};
+  const QStringList secondTexts{"Dr. Zoë Müller", "+49 30 1234 #5", "Date: 3/14/2026", "Second letter, 100% sure.",
+                                "Sincerely,",     "(Signature)",    "Dr. Zoë Müller.", "Enclosure Resume."};
   EXPECT_EQ(NonBlankTexts(second), secondTexts);
   ExpectArial12(second);
   EXPECT_EQ(PdfLines(in(QStringLiteral("Zoë #2 100%.pdf"))), secondTexts);
@@ -256,11 +255,11 @@ TEST_F(LetterInTheEngine, AFailedSaveKeepsTheWrittenFileClosesTheLetterAndTheNex
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   pass->window.dialog.answers = {folder.filePath(QStringLiteral("letter")),
-                          folder.filePath(QStringLiteral("blocker/letter"))};
+                                 folder.filePath(QStringLiteral("blocker/letter"))};
   pass->CreateLetter();
   EXPECT_EQ(pass->window.messages.shown,
-            std::vector<QString>{letter::kPassFailedMessage + u'\n' +
-                                 QDir::toNativeSeparators(blocker.fileName()) + QStringLiteral(" is a file, not a folder.")});
+            std::vector<QString>{letter::kPassFailedMessage + u'\n' + QDir::toNativeSeparators(blocker.fileName()) +
+                                 QStringLiteral(" is a file, not a folder.")});
   EXPECT_FALSE(pass->window.donePageShown) << "the form page stays";
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), (QStringList{"blocker", "letter.docx"}));
   EXPECT_EQ(NonBlankTexts(ReadDocx(folder.filePath(QStringLiteral("letter.docx")))).first(),
@@ -359,11 +358,12 @@ TEST_F(LetterInTheEngine, ThePreviewShowsTheFirstPageAndCountsPagesAndWords) {
 // sides of the page (the sender at the right, also with a right-to-left
 // name; the rest at the left).
 TEST_F(LetterInTheEngine, EachParagraphRunsInTheDirectionOfItsText) {
-  pass->form.fields = {.name = QStringLiteral("سارة أحمد"),
-                  .address = QStringLiteral("12 High Street"),
-                  .employerName = QStringLiteral("שרה כהן"),
-                  .businessName = QStringLiteral("Acme Ltd"),
-                  .memo = QStringLiteral("Dear Ms Cohen,\r\nأود التقدم للوظيفة.\r\n(123) שלום.\r\n42 is the answer.")};
+  pass->form.fields = {
+      .name = QStringLiteral("سارة أحمد"),
+      .address = QStringLiteral("12 High Street"),
+      .employerName = QStringLiteral("שרה כהן"),
+      .businessName = QStringLiteral("Acme Ltd"),
+      .memo = QStringLiteral("Dear Ms Cohen,\r\nأود التقدم للوظيفة.\r\n(123) שלום.\r\n42 is the answer.")};
   const QString docx = folder.filePath(QStringLiteral("letter.docx"));
   const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
   pass->window.dialog.answers = {docx, pdf};
@@ -372,10 +372,10 @@ TEST_F(LetterInTheEngine, EachParagraphRunsInTheDirectionOfItsText) {
   for (const Paragraph& p : ReadDocx(docx)) {
     if (!p.text.trimmed().isEmpty()) directions << QStringLiteral("%1 %2").arg(p.rightToLeft ? "rtl" : "ltr", p.text);
   }
-  EXPECT_EQ(directions, (QStringList{"rtl سارة أحمد", "ltr 12 High Street", "ltr Date: 3/14/2026", "rtl שרה כהן",
-                                     "ltr Acme Ltd", "ltr Dear Ms Cohen,", "rtl أود التقدم للوظيفة.",
-                                     "rtl (123) שלום.", "ltr 42 is the answer.", "ltr Sincerely,", "ltr (Signature)",
-                                     "rtl سارة أحمد.", "ltr Enclosure Resume."}));
+  EXPECT_EQ(directions,
+            (QStringList{"rtl سارة أحمد", "ltr 12 High Street", "ltr Date: 3/14/2026", "rtl שרה כהן", "ltr Acme Ltd",
+                         "ltr Dear Ms Cohen,", "rtl أود التقدم للوظيفة.", "rtl (123) שלום.", "ltr 42 is the answer.",
+                         "ltr Sincerely,", "ltr (Signature)", "rtl سارة أحمد.", "ltr Enclosure Resume."}));
   // On the page: the sender's name in the right half, the employer's in the
   // left. (The PDF's words of right-to-left text are in the order they are
   // drawn in.)
@@ -383,7 +383,8 @@ TEST_F(LetterInTheEngine, EachParagraphRunsInTheDirectionOfItsText) {
     std::reverse(word.begin(), word.end());
     return word;
   };
-  const QByteArray words = testsupport::ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  const QByteArray words =
+      testsupport::ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
   const double middle = PdfPageSize(pdf).width() / 2;
   QXmlStreamReader reader(words);
   int seen = 0;
@@ -452,7 +453,7 @@ TEST_F(LetterInTheEngine, BothDialogsCancelledLeaveNoFileAnywhere) {
 // PDF saved, no picture; the page and the files are as they would be.
 TEST_F(LetterInTheEngine, AFailingPreviewLeavesTheConfirmationAndTheFilesAsTheyWere) {
   const testsupport::TempPath temporary(false);
-  const QStringList texts{"Jane Doe",   "Date: 3/14/2026", "Hello.",           "Sincerely,",
+  const QStringList texts{"Jane Doe",    "Date: 3/14/2026", "Hello.",           "Sincerely,",
                           "(Signature)", "Jane Doe.",       "Enclosure Resume."};
   struct FailCase {
     const char* what;

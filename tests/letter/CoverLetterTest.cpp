@@ -1,6 +1,6 @@
-#include "letter/CoverLetter.h"
 #include "RecordingWord.h"
 #include "ScriptedForm.h"
+#include "letter/CoverLetter.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +66,7 @@ TEST_F(LetterPass, ComposesAFullLetterAndSavesItInBothFormats) {
                       .businessAddress = QStringLiteral("1 Acme Way"),
                       .businessTelephone = QStringLiteral("555-0199"),
                       .memo = QStringLiteral("Dear Mr Smith,\r\nI apply.")};
-  pass.window.dialog.answers = {QStringLiteral("/letters/Jane Doe cover letter"),
-                              QStringLiteral("/letters/jane.txt")};
+  pass.window.dialog.answers = {QStringLiteral("/letters/Jane Doe cover letter"), QStringLiteral("/letters/jane.txt")};
   pass.CreateLetter();
 
   const std::vector<QString> expected{
@@ -365,7 +364,7 @@ TEST_F(LetterPass, TheTitleNamesTheBusinessAndTheAuthorIsTheSenderBothSetBeforeT
     const auto& properties = pass.record->Document(1).properties;
     EXPECT_EQ(properties.at(wordauto::wdPropertyTitle), c.title);
     EXPECT_EQ(properties.count(wordauto::wdPropertyAuthor) ? std::optional(properties.at(wordauto::wdPropertyAuthor))
-                                                            : std::nullopt,
+                                                           : std::nullopt,
               c.author);
     // Both properties are set once the letter is written and before the
     // first save.
@@ -376,13 +375,12 @@ TEST_F(LetterPass, TheTitleNamesTheBusinessAndTheAuthorIsTheSenderBothSetBeforeT
     const auto lastProperty = std::find_if(log.rbegin(), log.rend(), [](const QString& l) {
                                 return l.startsWith(QLatin1String("DocumentProperty#"));
                               }).base();
-    EXPECT_LT(first(QStringLiteral("Range#1.Text = \"Sincerely")), first(QStringLiteral("Document#1.BuiltInDocumentProperties")));
+    EXPECT_LT(first(QStringLiteral("Range#1.Text = \"Sincerely")),
+              first(QStringLiteral("Document#1.BuiltInDocumentProperties")));
     EXPECT_LE(lastProperty, first(QStringLiteral("Document#1.SaveAs")));
     // The user's two saves (the preview may write one more, of its own).
     const auto saves = pass.record->Lines(QStringLiteral("Document#1.SaveAs"));
-    EXPECT_EQ(std::count_if(saves.begin(), saves.end(),
-                            [](const QString& l) { return l.contains(u"/letters/"); }),
-              2);
+    EXPECT_EQ(std::count_if(saves.begin(), saves.end(), [](const QString& l) { return l.contains(u"/letters/"); }), 2);
     EXPECT_EQ(pass.record->Alive(), QStringList{"Application"});
   }
 }
@@ -410,48 +408,180 @@ TEST_F(LetterPass, SaveFlowAndFailures) {
   const QString pdfSave = QStringLiteral(R"(Document#1.SaveAs(FileName: "<dir>/letter.pdf", FileFormat: 17))");
   const QString letterName = QStringLiteral("letter");
   const FlowCase cases[] = {
-      {"both saves", true, true, true, {letterName, letterName}, nullptr, 0,
-       {".docx", ".pdf"}, {wordSave, pdfSave}, {"letter.docx", "letter.pdf"}, {close}, true, false},
-      {"only the Word document", true, false, true, {QStringLiteral("letter.txt")}, nullptr, 0,
-       {".docx"}, {wordSave}, {"letter.docx"}, {close}, true, false},
-      {"only the PDF, a name with initials", false, true, true,
-       {QStringLiteral("J. R. Smith cover letter")}, nullptr, 0,
+      {"both saves",
+       true,
+       true,
+       true,
+       {letterName, letterName},
+       nullptr,
+       0,
+       {".docx", ".pdf"},
+       {wordSave, pdfSave},
+       {"letter.docx", "letter.pdf"},
+       {close},
+       true,
+       false},
+      {"only the Word document",
+       true,
+       false,
+       true,
+       {QStringLiteral("letter.txt")},
+       nullptr,
+       0,
+       {".docx"},
+       {wordSave},
+       {"letter.docx"},
+       {close},
+       true,
+       false},
+      {"only the PDF, a name with initials",
+       false,
+       true,
+       true,
+       {QStringLiteral("J. R. Smith cover letter")},
+       nullptr,
+       0,
        {".pdf"},
        {R"(Document#1.SaveAs(FileName: "<dir>/J. R. Smith cover letter.pdf", FileFormat: 17))"},
-       {"J. R. Smith cover letter.pdf"}, {close}, true, false},
-      {"both dialogs cancelled", true, true, true, {std::nullopt, std::nullopt}, nullptr, 0,
-       {".docx", ".pdf"}, {}, {}, {close}, true, false},
-      {"Word cancelled, PDF saved", true, true, true, {std::nullopt, letterName}, nullptr, 0,
-       {".docx", ".pdf"}, {pdfSave}, {"letter.pdf"}, {close}, true, false},
-      {"an older word processor with PDF checked", true, true, false,
-       {QStringLiteral("letter.docx")}, nullptr, 0,
-       {".doc"}, {R"(Document#1.SaveAs(FileName: "<dir>/letter.doc"))"}, {"letter.doc"}, {close},
-       true, false},
-      {"an older word processor, only PDF checked", false, true, false, {}, nullptr, 0,
-       {}, {}, {}, {close}, true, false},
-      {"failing Word save", true, true, true, {letterName}, "Document#1.SaveAs", 1,
-       {".docx"}, {wordSave + " fails"}, {}, {close}, false, true},
-      {"failing PDF save after a written Word document", true, true, true,
-       {letterName, letterName}, "Document#1.SaveAs", 2,
-       {".docx", ".pdf"}, {wordSave, pdfSave + " fails"}, {"letter.docx"}, {close}, false, true},
-      {"failing close after both saves", true, true, true, {letterName, letterName},
-       "Document#1.Close", 1,
-       {".docx", ".pdf"}, {wordSave, pdfSave}, {"letter.docx", "letter.pdf"}, {close + " fails"},
-       true, true},
-      {"failing composition", true, true, true, {}, "Range#1.InsertParagraphAfter", 2,
-       {}, {}, {}, {close}, false, true},
-      {"failing title", true, true, true, {}, "DocumentProperty#1.Value", 1,
-       {}, {}, {}, {close}, false, true},
-      {"failing author property", true, true, true, {}, "Document#1.BuiltInDocumentProperties", 2,
-       {}, {}, {}, {close}, false, true},
+       {"J. R. Smith cover letter.pdf"},
+       {close},
+       true,
+       false},
+      {"both dialogs cancelled",
+       true,
+       true,
+       true,
+       {std::nullopt, std::nullopt},
+       nullptr,
+       0,
+       {".docx", ".pdf"},
+       {},
+       {},
+       {close},
+       true,
+       false},
+      {"Word cancelled, PDF saved",
+       true,
+       true,
+       true,
+       {std::nullopt, letterName},
+       nullptr,
+       0,
+       {".docx", ".pdf"},
+       {pdfSave},
+       {"letter.pdf"},
+       {close},
+       true,
+       false},
+      {"an older word processor with PDF checked",
+       true,
+       true,
+       false,
+       {QStringLiteral("letter.docx")},
+       nullptr,
+       0,
+       {".doc"},
+       {R"(Document#1.SaveAs(FileName: "<dir>/letter.doc"))"},
+       {"letter.doc"},
+       {close},
+       true,
+       false},
+      {"an older word processor, only PDF checked",
+       false,
+       true,
+       false,
+       {},
+       nullptr,
+       0,
+       {},
+       {},
+       {},
+       {close},
+       true,
+       false},
+      {"failing Word save",
+       true,
+       true,
+       true,
+       {letterName},
+       "Document#1.SaveAs",
+       1,
+       {".docx"},
+       {wordSave + " fails"},
+       {},
+       {close},
+       false,
+       true},
+      {"failing PDF save after a written Word document",
+       true,
+       true,
+       true,
+       {letterName, letterName},
+       "Document#1.SaveAs",
+       2,
+       {".docx", ".pdf"},
+       {wordSave, pdfSave + " fails"},
+       {"letter.docx"},
+       {close},
+       false,
+       true},
+      {"failing close after both saves",
+       true,
+       true,
+       true,
+       {letterName, letterName},
+       "Document#1.Close",
+       1,
+       {".docx", ".pdf"},
+       {wordSave, pdfSave},
+       {"letter.docx", "letter.pdf"},
+       {close + " fails"},
+       true,
+       true},
+      {"failing composition",
+       true,
+       true,
+       true,
+       {},
+       "Range#1.InsertParagraphAfter",
+       2,
+       {},
+       {},
+       {},
+       {close},
+       false,
+       true},
+      {"failing title", true, true, true, {}, "DocumentProperty#1.Value", 1, {}, {}, {}, {close}, false, true},
+      {"failing author property",
+       true,
+       true,
+       true,
+       {},
+       "Document#1.BuiltInDocumentProperties",
+       2,
+       {},
+       {},
+       {},
+       {close},
+       false,
+       true},
       // The wrapper exists but holds nothing: the added document is closed.
-      {"failing active document", true, true, true, {}, "Application.ActiveDocument", 1,
-       {}, {}, {}, {close}, false, true},
+      {"failing active document",
+       true,
+       true,
+       true,
+       {},
+       "Application.ActiveDocument",
+       1,
+       {},
+       {},
+       {},
+       {close},
+       false,
+       true},
       // Before the wrapper exists there is nothing to close.
-      {"failing documents collection", true, true, true, {}, "Application.Documents", 1,
-       {}, {}, {}, {}, false, true},
-      {"failing new document", true, true, true, {}, "Documents#1.Add", 1,
-       {}, {}, {}, {}, false, true},
+      {"failing documents collection", true, true, true, {}, "Application.Documents", 1, {}, {}, {}, {}, false, true},
+      {"failing new document", true, true, true, {}, "Documents#1.Add", 1, {}, {}, {}, {}, false, true},
   };
   for (const FlowCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -459,10 +589,8 @@ TEST_F(LetterPass, SaveFlowAndFailures) {
     ASSERT_TRUE(dir.isValid());
     Pass pass;
     pass.record->writeFiles = true;
-    pass.form.fields = {.name = QStringLiteral("Jane Doe"),
-                        .memo = QStringLiteral("Hello."),
-                        .word = c.word,
-                        .pdf = c.pdf};
+    pass.form.fields = {
+        .name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("Hello."), .word = c.word, .pdf = c.pdf};
     pass.instance.newWord = c.newWord;
     for (const auto& answer : c.answers)
       pass.window.dialog.answers.push_back(answer ? std::optional(dir.filePath(*answer)) : std::nullopt);
@@ -490,13 +618,13 @@ TEST_F(LetterPass, SaveFlowAndFailures) {
               c.message ? std::vector<QString>{letter::kPassFailedMessage} : std::vector<QString>{});
     EXPECT_TRUE(pass.window.dialog.answers.empty()) << "a scripted dialog was not opened";
     if (pass.record->DocumentCount() > 0) {
-      EXPECT_EQ(pass.record->Document(1).open, c.closes.empty() ? false : c.closes.front().endsWith(QLatin1String(" fails")));
+      EXPECT_EQ(pass.record->Document(1).open,
+                c.closes.empty() ? false : c.closes.front().endsWith(QLatin1String(" fails")));
     }
     // What stays alive is what the word processor itself holds: a document
     // whose close failed is still open there.
     const bool closeFailed = !c.closes.empty() && c.closes.front().endsWith(QLatin1String(" fails"));
-    const QStringList alive = closeFailed ? QStringList{"Application", "Document#1"}
-                                          : QStringList{"Application"};
+    const QStringList alive = closeFailed ? QStringList{"Application", "Document#1"} : QStringList{"Application"};
     EXPECT_EQ(pass.record->Alive(), alive) << "the pass releases all it held";
     // The page is shown before the document is closed, the message after.
     const auto& log = pass.record->log;
@@ -552,8 +680,8 @@ struct GoneCase {
   bool newInstanceStarts;
   const char* failAfterRestart;  // a call of the new instance found gone too
   // Expected:
-  int restarts;   // calls of StartNewWordInstance
-  bool letter;    // the letter written and the confirmation page shown
+  int restarts;  // calls of StartNewWordInstance
+  bool letter;   // the letter written and the confirmation page shown
 };
 
 TEST_F(LetterPass, AnInstanceFoundGoneAtTheStartIsReplacedByANewOne) {
@@ -564,10 +692,10 @@ TEST_F(LetterPass, AnInstanceFoundGoneAtTheStartIsReplacedByANewOne) {
       {"gone, and no new instance starts", "Application.Documents", 1, Kind::InstanceGone, false, nullptr, 1, false},
       {"an ordinary failure is no reason for a new instance", "Documents#1.Add", 1, Kind::Failed, true, nullptr, 0,
        false},
-      {"gone while the letter is composed: the pass fails", "Range#1.Text =", 1, Kind::InstanceGone, true, nullptr,
-       0, false},
-      {"the new instance gone as well: one try only", "Documents#1.Add", 1, Kind::InstanceGone, true,
-       "Documents#2.Add", 1, false},
+      {"gone while the letter is composed: the pass fails", "Range#1.Text =", 1, Kind::InstanceGone, true, nullptr, 0,
+       false},
+      {"the new instance gone as well: one try only", "Documents#1.Add", 1, Kind::InstanceGone, true, "Documents#2.Add",
+       1, false},
   };
   for (const GoneCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -33,8 +33,7 @@ TEST(WithExtension, ReplacesOnlyWhatFollowsTheLastDotOfTheFilesOwnName) {
       {u"/home/jane/J. R. Smith cover letter", u".docx", u"/home/jane/J. R. Smith cover letter.docx"},
       {u"/home/jane/Dr. Jane Doe cover letter", u".pdf", u"/home/jane/Dr. Jane Doe cover letter.pdf"},
       {u"/home/jane/A. B cover letter", u".doc", u"/home/jane/A. B cover letter.doc"},
-      {u"/home/jane/J. R. Smith cover letter.docx", u".docx",
-       u"/home/jane/J. R. Smith cover letter.docx"},
+      {u"/home/jane/J. R. Smith cover letter.docx", u".docx", u"/home/jane/J. R. Smith cover letter.docx"},
       {u"/home/jane/J. R. Smith.txt", u".pdf", u"/home/jane/J. R. Smith.pdf"},
       {u"/home/jane/letter. ", u".pdf", u"/home/jane/letter. .pdf"},
       // A dot in a folder name never counts.
@@ -106,7 +105,8 @@ TEST(SuggestedFileName, KeepsAsManyWholeCharactersAsFitWithTheExtension) {
       {"long CJK, three bytes each", {}, u(u"\u5C71"), 100},
       {"long emoji, a surrogate pair each", u(u"\u5C71 "), u(u"\U0001F600"), 100},
       {"long emoji with a skin tone, two pairs each", {}, u(u"\U0001F44D\U0001F3FD"), 60},
-      {"long family emoji, joined by ZWJ", QStringLiteral("Jane "), u(u"\U0001F468\u200D\U0001F469\u200D\U0001F467"), 30},
+      {"long family emoji, joined by ZWJ", QStringLiteral("Jane "), u(u"\U0001F468\u200D\U0001F469\u200D\U0001F467"),
+       30},
       // One letter under 300 accents, one character longer than the room:
       // cut between its code points rather than left out.
       {"one character longer than the room", QStringLiteral("a"), u(u"\u0301"), 300},

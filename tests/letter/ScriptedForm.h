@@ -6,10 +6,10 @@
 // read and did, under "form.", into the same log as the word processor's
 // calls when the test hands it one.
 
-#include "letter/CoverLetter.h"
 #include "Fakes.h"
 #include "Printers.h"
 #include "RecordingWord.h"
+#include "letter/CoverLetter.h"
 
 #include <gtest/gtest.h>
 
@@ -65,15 +65,9 @@ class ScriptedForm : public letter::CoverLetterForm, PassLog {
   QString Name() const override { return Read(QStringLiteral("Name"), fields.name); }
   QString Address() const override { return Read(QStringLiteral("Address"), fields.address); }
   QString Telephone() const override { return Read(QStringLiteral("Telephone"), fields.telephone); }
-  QString EmployerName() const override {
-    return Read(QStringLiteral("EmployerName"), fields.employerName);
-  }
-  QString BusinessName() const override {
-    return Read(QStringLiteral("BusinessName"), fields.businessName);
-  }
-  QString BusinessAddress() const override {
-    return Read(QStringLiteral("BusinessAddress"), fields.businessAddress);
-  }
+  QString EmployerName() const override { return Read(QStringLiteral("EmployerName"), fields.employerName); }
+  QString BusinessName() const override { return Read(QStringLiteral("BusinessName"), fields.businessName); }
+  QString BusinessAddress() const override { return Read(QStringLiteral("BusinessAddress"), fields.businessAddress); }
   QString BusinessTelephone() const override {
     return Read(QStringLiteral("BusinessTelephone"), fields.businessTelephone);
   }
@@ -140,7 +134,8 @@ class ScriptedInstance : public letter::WordProcessor, PassLog {
   wordauto::TWordApplication& Application() override { return word_; }
   bool Restart() override {
     const bool started = startNewInstance && startNewInstance();
-    Log(QStringLiteral("form.StartNewWordInstance() -> ") + (started ? QStringLiteral("true") : QStringLiteral("false")));
+    Log(QStringLiteral("form.StartNewWordInstance() -> ") +
+        (started ? QStringLiteral("true") : QStringLiteral("false")));
     return started;
   }
 
@@ -150,7 +145,8 @@ class ScriptedInstance : public letter::WordProcessor, PassLog {
 
 // The three parts of one window, logging into one log.
 struct ScriptedPass {
-  ScriptedPass(wordauto::TWordApplication& word, std::vector<QString>* log) : form(log), window(log), instance(word, log) {}
+  ScriptedPass(wordauto::TWordApplication& word, std::vector<QString>* log)
+      : form(log), window(log), instance(word, log) {}
 
   void CreateLetter() { letter::CreateCoverLetter(form, window, instance); }
 

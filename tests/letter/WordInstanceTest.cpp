@@ -27,13 +27,24 @@ struct IntegerCase {
 
 TEST(ReadInteger, ReadsOnlyPlainDecimalIntegers) {
   const IntegerCase cases[] = {
-      {u"", 0},           {u" ", 0},           {u"42", 42},
-      {u"   42", 42},     {u"+42", 42},        {u"-42", -42},
-      {u"4 2", 0},        {u"42 ", 0},         {u"\t42", 0},
-      {u"0x10", 0},       {u"12.", 0},         {u"-", 0},
-      {u"007", 7},        {u"\u0663", 0},  // an Arabic-Indic digit three
-      {u"2147483647", 2147483647},         {u"2147483648", 0},
-      {u"-2147483648", -2147483647 - 1},   {u"-2147483649", 0},
+      {u"", 0},
+      {u" ", 0},
+      {u"42", 42},
+      {u"   42", 42},
+      {u"+42", 42},
+      {u"-42", -42},
+      {u"4 2", 0},
+      {u"42 ", 0},
+      {u"\t42", 0},
+      {u"0x10", 0},
+      {u"12.", 0},
+      {u"-", 0},
+      {u"007", 7},
+      {u"\u0663", 0},  // an Arabic-Indic digit three
+      {u"2147483647", 2147483647},
+      {u"2147483648", 0},
+      {u"-2147483648", -2147483647 - 1},
+      {u"-2147483649", 0},
       {u"99999999999999999999", 0},
   };
   for (const auto& c : cases) {
@@ -102,17 +113,13 @@ struct FakeWord : wordauto::Application {
     return v;
   }
   std::shared_ptr<wordauto::Documents> Documents() override { throw WordError(QStringLiteral("unused")); }
-  std::shared_ptr<wordauto::Document> ActiveDocument() override {
-    throw WordError(QStringLiteral("unused"));
-  }
-  void Quit(const Variant& saveChanges, const Variant& originalFormat,
-            const Variant& routeDocument) override {
+  std::shared_ptr<wordauto::Document> ActiveDocument() override { throw WordError(QStringLiteral("unused")); }
+  void Quit(const Variant& saveChanges, const Variant& originalFormat, const Variant& routeDocument) override {
     log->push_back(QStringLiteral("Quit %1 %2 %3")
                        .arg(saveChanges.Describe(), originalFormat.Describe(), routeDocument.Describe()));
     if (failAt == FailAt::Quit) throw WordError(QStringLiteral("gone"));
   }
-  QStringList GetSpellingSuggestions(const QString&, const Variant&, const Variant&,
-                                     const Variant&) override {
+  QStringList GetSpellingSuggestions(const QString&, const Variant&, const Variant&, const Variant&) override {
     throw WordError(QStringLiteral("unused"));
   }
   std::vector<bool> CheckSpellingOfWords(const QStringList&, const Variant&) override {
@@ -162,8 +169,7 @@ TEST_F(WordInstanceTest, AnyFailedStepEndsTheInstanceShowsTheMessageAndEndsThePr
       {[]() -> std::shared_ptr<wordauto::Application> { throw WordError(QStringLiteral("not installed")); },
        {message, "process ends"}},
       {[]() -> std::shared_ptr<wordauto::Application> { return nullptr; }, {message, "process ends"}},
-      {Server(FakeWord::FailAt::Visible),
-       {"new instance", "Visible = 0", "released", message, "process ends"}},
+      {Server(FakeWord::FailAt::Visible), {"new instance", "Visible = 0", "released", message, "process ends"}},
       {Server(FakeWord::FailAt::Version),
        {"new instance", "Visible = 0", "Version", "released", message, "process ends"}},
   };
@@ -217,17 +223,21 @@ TEST_F(WordInstanceTest, ARestartLetsTheOldInstanceGoFirstAndTellsOnlyOfANewOneS
     bool newWord;  // after the restart
   };
   const Case cases[] = {
-      {"a new instance starts, one that writes PDF", true,
-       {"released", "new instance", "Visible = 0", "Version", "Version", "restarted"}, true},
-      {"none can be started: NewWord as it was", false,
-       {"released", "new instance", "Visible = 0", "Version", "released"}, false},
+      {"a new instance starts, one that writes PDF",
+       true,
+       {"released", "new instance", "Visible = 0", "Version", "Version", "restarted"},
+       true},
+      {"none can be started: NewWord as it was",
+       false,
+       {"released", "new instance", "Visible = 0", "Version", "released"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int started = 0;
-    const wordauto::ServerFactory servers[] = {Server(FakeWord::FailAt::Nothing, {"11.0"}),
-                                               c.newStarts ? Server(FakeWord::FailAt::Nothing, {"16.0"})
-                                                           : Server(FakeWord::FailAt::Version)};
+    const wordauto::ServerFactory servers[] = {
+        Server(FakeWord::FailAt::Nothing, {"11.0"}),
+        c.newStarts ? Server(FakeWord::FailAt::Nothing, {"16.0"}) : Server(FakeWord::FailAt::Version)};
     Start([&] { return servers[std::min(started++, 1)](); });
     instance->restarted = [this] { log.push_back(QStringLiteral("restarted")); };
     ASSERT_FALSE(instance->NewWord());

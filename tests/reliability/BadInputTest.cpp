@@ -6,16 +6,16 @@
 
 #include "Reliability.h"
 
-#include "letter/CoverLetter.h"
 #include "app/Dialogs.h"
+#include "letter/CoverLetter.h"
 #include "letter/FileNames.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontDatabase>
-#include <QRawFont>
 #include <QLineEdit>
+#include <QRawFont>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -28,8 +28,8 @@
 
 namespace {
 
-using testsupport::Answer;
 using rel::FormValues;
+using testsupport::Answer;
 
 struct Row {
   const char* name;
@@ -63,16 +63,14 @@ QStringList FontsWith(const QString& text) {
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 
 FormValues Plain() {
-  return {QStringLiteral("Jane Doe"), QStringLiteral("12 High Street"), QStringLiteral("555-0100"),
-          QStringLiteral("Mr. Smith"), QStringLiteral("Acme Widgets"), QStringLiteral("1 Main Road"),
-          QStringLiteral("555-0199"), QStringLiteral("I would like to apply.")};
+  return {QStringLiteral("Jane Doe"),  QStringLiteral("12 High Street"),        QStringLiteral("555-0100"),
+          QStringLiteral("Mr. Smith"), QStringLiteral("Acme Widgets"),          QStringLiteral("1 Main Road"),
+          QStringLiteral("555-0199"),  QStringLiteral("I would like to apply.")};
 }
 
 QString U(const char16_t* s) { return QString::fromUtf16(s); }
 
-FormValues EveryField(const QString& value) {
-  return {value, value, value, value, value, value, value, value};
-}
+FormValues EveryField(const QString& value) { return {value, value, value, value, value, value, value, value}; }
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
@@ -84,23 +82,39 @@ std::vector<Row> Rows() {
     v += QStringLiteral("End\tTab");
     FormValues fields = EveryField(v);
     fields.eName = QStringLiteral("Jane Doe");
-    rows.push_back({"ControlCharactersAndNulInEveryFieldButTheName", fields,
-                    {QStringLiteral("CtlEnd\tTab")}, {QStringLiteral("CtlEnd")}, {}});
+    rows.push_back({"ControlCharactersAndNulInEveryFieldButTheName",
+                    fields,
+                    {QStringLiteral("CtlEnd\tTab")},
+                    {QStringLiteral("CtlEnd")},
+                    {}});
     // In the name they go into the suggested file name too.
-    rows.push_back({"ControlCharactersAndNulInTheName", EveryField(v), {QStringLiteral("CtlEnd\tTab")},
-                    {QStringLiteral("CtlEnd")}, {}});
+    rows.push_back({"ControlCharactersAndNulInTheName",
+                    EveryField(v),
+                    {QStringLiteral("CtlEnd\tTab")},
+                    {QStringLiteral("CtlEnd")},
+                    {}});
   }
-  rows.push_back({"NoncharactersTheXmlCantHold", EveryField(U(u"Non\uFFFEchar\uFFFFacters")),
-                  {QStringLiteral("Noncharacters")}, {QStringLiteral("Noncharacters")}, {}});
+  rows.push_back({"NoncharactersTheXmlCantHold",
+                  EveryField(U(u"Non\uFFFEchar\uFFFFacters")),
+                  {QStringLiteral("Noncharacters")},
+                  {QStringLiteral("Noncharacters")},
+                  {}});
   rows.push_back({"LoneSurrogates",
-                  EveryField(QStringLiteral("Lone") + QChar(0xD800) + QStringLiteral("High") + QChar(0xDC00) + QStringLiteral("Low")),
-                  {U(u"Lone\uFFFDHigh\uFFFDLow")}, {QStringLiteral("Lone")}, {}});
+                  EveryField(QStringLiteral("Lone") + QChar(0xD800) + QStringLiteral("High") + QChar(0xDC00) +
+                             QStringLiteral("Low")),
+                  {U(u"Lone\uFFFDHigh\uFFFDLow")},
+                  {QStringLiteral("Lone")},
+                  {}});
   {
     FormValues v = Plain();
     v.eName = U(u"Jane \U0001F600 Doe");
     v.Memo = U(u"Thanks \U0001F44D\U0001F3FD and \u2764\uFE0F.");
-    rows.push_back({"Emoji", v, {U(u"Jane \U0001F600 Doe"), U(u"Thanks \U0001F44D\U0001F3FD and \u2764\uFE0F.")},
-                    {U(u"Jane \U0001F600 Doe"), U(u"\U0001F44D\U0001F3FD and \u2764\uFE0F.")}, {}, 1,
+    rows.push_back({"Emoji",
+                    v,
+                    {U(u"Jane \U0001F600 Doe"), U(u"Thanks \U0001F44D\U0001F3FD and \u2764\uFE0F.")},
+                    {U(u"Jane \U0001F600 Doe"), U(u"\U0001F44D\U0001F3FD and \u2764\uFE0F.")},
+                    {},
+                    1,
                     "Symbola (fonts-symbola)"});
   }
   {
@@ -115,16 +129,25 @@ std::vector<Row> Rows() {
     FormValues v = Plain();
     v.eName = U(u"\u5C71\u7530\u592A\u90CE");
     v.eBusinessAddress = U(u"\u6771\u4EAC\u90FD\u5343\u4EE3\u7530\u533A 1-1");
-    v.Memo = U(u"\u5FA1\u793E\u306E\u6C42\u4EBA\u306B\u5FDC\u52DF\u3044\u305F\u3057\u307E\u3059\u3002\uD55C\uAD6D\uC5B4");
-    rows.push_back({"Cjk", v, {v.eName, v.eBusinessAddress, v.Memo}, {v.eName, v.eBusinessAddress, v.Memo}, {}, 1,
+    v.Memo =
+        U(u"\u5FA1\u793E\u306E\u6C42\u4EBA\u306B\u5FDC\u52DF\u3044\u305F\u3057\u307E\u3059\u3002\uD55C\uAD6D\uC5B4");
+    rows.push_back({"Cjk",
+                    v,
+                    {v.eName, v.eBusinessAddress, v.Memo},
+                    {v.eName, v.eBusinessAddress, v.Memo},
+                    {},
+                    1,
                     "Noto Sans CJK (fonts-noto-cjk)"});
   }
   {
     FormValues v = Plain();
     v.eAddress = QStringLiteral(" \t  \t ");
     v.eEmployerName = QStringLiteral("\t\t");
-    rows.push_back({"OnlySpacesAndTabs", v, {QStringLiteral("Jane Doe"), QStringLiteral("Acme Widgets")},
-                    {QStringLiteral("Acme Widgets")}, {}});
+    rows.push_back({"OnlySpacesAndTabs",
+                    v,
+                    {QStringLiteral("Jane Doe"), QStringLiteral("Acme Widgets")},
+                    {QStringLiteral("Acme Widgets")},
+                    {}});
   }
   {
     FormValues v = Plain();
@@ -133,16 +156,24 @@ std::vector<Row> Rows() {
       body += QStringLiteral("Paragraph %1 of a long letter: ").arg(i) + QString(960, u'w') + u'\n';
     body += QStringLiteral("The very last words.");
     v.Memo = body;
-    rows.push_back({"OneMegabyteBody", v, {QStringLiteral("Paragraph 0 of"), QStringLiteral("The very last words.")},
-                    {QStringLiteral("The very last words.")}, {}, 100});
+    rows.push_back({"OneMegabyteBody",
+                    v,
+                    {QStringLiteral("Paragraph 0 of"), QStringLiteral("The very last words.")},
+                    {QStringLiteral("The very last words.")},
+                    {},
+                    100});
   }
   {
     FormValues v = Plain();
     QStringList lines;
     for (int i = 0; i < 10000; ++i) lines << QStringLiteral("Line %1").arg(i);
     v.Memo = lines.join(u'\n');
-    rows.push_back({"TenThousandLines", v, {QStringLiteral("Line 0\nLine 1\n"), QStringLiteral("\nLine 9999\n")},
-                    {QStringLiteral("Line 9999")}, {}, 100});
+    rows.push_back({"TenThousandLines",
+                    v,
+                    {QStringLiteral("Line 0\nLine 1\n"), QStringLiteral("\nLine 9999\n")},
+                    {QStringLiteral("Line 9999")},
+                    {},
+                    100});
   }
   {
     FormValues v = Plain();
@@ -204,10 +235,12 @@ TEST_P(BadInput, ACorrectLetterInTheChosenFolderOrTheOneMessage) {
 
   const QString docxText = testsupport::DocxText(folder + u'/' + docx);
   const QString pdfText = testsupport::PdfText(folder + u'/' + pdf);
-  for (const QString& text : row.inDocx) EXPECT_TRUE(docxText.contains(text)) << text.toStdString() << "\nin\n" << docxText.left(2000).toStdString();
+  for (const QString& text : row.inDocx)
+    EXPECT_TRUE(docxText.contains(text)) << text.toStdString() << "\nin\n" << docxText.left(2000).toStdString();
   for (const QString& text : row.inPdf) {
     EXPECT_TRUE(pdfText.contains(text))
-        << text.toStdString() << "\nin\n" << pdfText.left(2000).toStdString()
+        << text.toStdString() << "\nin\n"
+        << pdfText.left(2000).toStdString()
         << (row.font ? "\nThe PDF's text relies on a font that has these characters: " + std::string(row.font) +
                            " (installed by scripts/install-deps); the fonts here that have them: " +
                            FontsWith(text).join(QStringLiteral(", ")).toStdString()
@@ -216,7 +249,8 @@ TEST_P(BadInput, ACorrectLetterInTheChosenFolderOrTheOneMessage) {
   EXPECT_GE(testsupport::PdfPages(folder + u'/' + pdf), row.minPages);
   // The closing is there after whatever came before it.
   EXPECT_TRUE(docxText.contains(QStringLiteral("Sincerely,\n(Signature)\n")));
-  EXPECT_TRUE(docxText.endsWith(QStringLiteral("Enclosure Resume.")) || docxText.contains(QStringLiteral("Enclosure Resume.\n")));
+  EXPECT_TRUE(docxText.endsWith(QStringLiteral("Enclosure Resume.")) ||
+              docxText.contains(QStringLiteral("Enclosure Resume.\n")));
   EXPECT_EQ(rel::OpenComponents(w.Engine().pipeName), 0);
 
   // The form still holds what was typed.

@@ -9,11 +9,11 @@
 #include "letter/WordInstance.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QEvent>
 #include <QTimer>
 
 #include <signal.h>
@@ -27,13 +27,14 @@
 namespace {
 
 using namespace std::chrono_literals;
-using testsupport::Answer;
 using rel::EngineWindow;
 using rel::FormValues;
+using testsupport::Answer;
 
-const FormValues kLetter{QStringLiteral("Jane Doe"), QStringLiteral("12 High Street"), QStringLiteral("555-0100"),
-                         QStringLiteral("Mr. Smith"), QStringLiteral("Acme Widgets"), QStringLiteral("1 Main Road"),
-                         QStringLiteral("555-0199"), QStringLiteral("I would like to apply.\nThank you.")};
+const FormValues kLetter{QStringLiteral("Jane Doe"),     QStringLiteral("12 High Street"),
+                         QStringLiteral("555-0100"),     QStringLiteral("Mr. Smith"),
+                         QStringLiteral("Acme Widgets"), QStringLiteral("1 Main Road"),
+                         QStringLiteral("555-0199"),     QStringLiteral("I would like to apply.\nThank you.")};
 
 void ExpectSameValues(const FormValues& a, const FormValues& b) {
   EXPECT_EQ(a.eName, b.eName);
@@ -77,7 +78,8 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
     w.SetChecks(true, true);
 
     // A first letter: the engine works.
-    w.dialog.answers = {Answer{out.filePath(QStringLiteral("first.docx"))}, Answer{out.filePath(QStringLiteral("first.pdf"))}};
+    w.dialog.answers = {Answer{out.filePath(QStringLiteral("first.docx"))},
+                        Answer{out.filePath(QStringLiteral("first.pdf"))}};
     w.Create();
     ASSERT_TRUE(w.messages.shown.empty());
     ASSERT_EQ(w.Page(), 1);
@@ -228,19 +230,18 @@ TEST_P(EngineFault, TheOneMessageTheFormAsItWasANewEngineForTheNextLetterAndACle
   EXPECT_EQ(QDir(rel::RunFolder()).entryList({QStringLiteral("lu*")}, QDir::AllEntries), QStringList{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, EngineFault,
-    ::testing::Values(Fault{"KilledBetweenLetters", SIGKILL, Moment::BeforePass},
-                      Fault{"KilledWhileComposing", SIGKILL, Moment::Composing},
-                      Fault{"KilledAtTheWordSave", SIGKILL, Moment::WordSave},
-                      Fault{"KilledWritingTheWordDocument", SIGKILL, Moment::WritingWord},
-                      Fault{"KilledAtThePdfSave", SIGKILL, Moment::PdfSave},
-                      Fault{"HungBeforeALetter", SIGSTOP, Moment::BeforePass},
-                      Fault{"HungWhileComposing", SIGSTOP, Moment::Composing},
-                      Fault{"HungAtTheWordSave", SIGSTOP, Moment::WordSave},
-                      Fault{"HungWritingTheWordDocument", SIGSTOP, Moment::WritingWord},
-                      Fault{"HungAtThePdfSave", SIGSTOP, Moment::PdfSave}),
-    [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, EngineFault,
+                         ::testing::Values(Fault{"KilledBetweenLetters", SIGKILL, Moment::BeforePass},
+                                           Fault{"KilledWhileComposing", SIGKILL, Moment::Composing},
+                                           Fault{"KilledAtTheWordSave", SIGKILL, Moment::WordSave},
+                                           Fault{"KilledWritingTheWordDocument", SIGKILL, Moment::WritingWord},
+                                           Fault{"KilledAtThePdfSave", SIGKILL, Moment::PdfSave},
+                                           Fault{"HungBeforeALetter", SIGSTOP, Moment::BeforePass},
+                                           Fault{"HungWhileComposing", SIGSTOP, Moment::Composing},
+                                           Fault{"HungAtTheWordSave", SIGSTOP, Moment::WordSave},
+                                           Fault{"HungWritingTheWordDocument", SIGSTOP, Moment::WritingWord},
+                                           Fault{"HungAtThePdfSave", SIGSTOP, Moment::PdfSave}),
+                         [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
 // Counts the paint and resize events a widget gets.
 class EventCounter : public QObject {

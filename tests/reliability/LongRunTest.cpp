@@ -57,8 +57,10 @@ TEST(LongRun, TwoHundredLettersInARow) {
   }
   EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2 * kLetters);
   for (int i : {1, kLetters}) {
-    EXPECT_TRUE(testsupport::DocxText(out.filePath(QStringLiteral("letter %1.docx").arg(i))).contains(QStringLiteral("Letter number %1.").arg(i)));
-    EXPECT_TRUE(testsupport::PdfText(out.filePath(QStringLiteral("letter %1.pdf").arg(i))).contains(QStringLiteral("Letter number %1.").arg(i)));
+    EXPECT_TRUE(testsupport::DocxText(out.filePath(QStringLiteral("letter %1.docx").arg(i)))
+                    .contains(QStringLiteral("Letter number %1.").arg(i)));
+    EXPECT_TRUE(testsupport::PdfText(out.filePath(QStringLiteral("letter %1.pdf").arg(i)))
+                    .contains(QStringLiteral("Letter number %1.").arg(i)));
   }
   EXPECT_EQ(rel::OpenComponents(w.Engine().pipeName), 0) << "documents were left open in the engine";
   // Flat: what 180 more letters add is small beside what a letter needs

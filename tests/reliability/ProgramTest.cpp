@@ -111,7 +111,8 @@ TEST_P(ProgramSignal, EndsAsWhenItsWindowIsClosed) {
   EXPECT_EQ(run.process.exitCode(), 0);
   EXPECT_FALSE(testsupport::Alive(run.engine));
   EXPECT_TRUE(testsupport::ProcessesMentioning(temp.path()).isEmpty());
-  EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty()) << enginetest::ProfileFolders(temp.path()).join(u' ').toStdString();
+  EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty())
+      << enginetest::ProfileFolders(temp.path()).join(u' ').toStdString();
   // The engine's own pipes are gone with it.
   EXPECT_FALSE(rel::PipeLeft(run.pipeName));
   // Nor any file of the engine's in the temporary folder, even when it was

@@ -117,9 +117,7 @@ void EngineWindow::Create() {
   button->click();
 }
 
-int EngineWindow::Page() const {
-  return window_->findChild<QStackedWidget*>(QStringLiteral("PC"))->currentIndex();
-}
+int EngineWindow::Page() const { return window_->findChild<QStackedWidget*>(QStringLiteral("PC"))->currentIndex(); }
 
 void EngineWindow::BackToForm() {
   if (Page() == 1) window_->findChild<QPushButton*>(QStringLiteral("bEdit"))->click();

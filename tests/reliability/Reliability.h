@@ -14,9 +14,9 @@
 #include "EngineHelpers.h"
 #include "Fakes.h"
 #include "FileReaders.h"
-#include "app/MainWindow.h"
 #include "Printers.h"
 #include "Processes.h"
+#include "app/MainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -43,16 +43,14 @@ QString RunFolder();
 
 // The values a user can type, by the field's name.
 struct FormValues {
-  QString eName, eAddress, eTelephone, eEmployerName, eBusinessName, eBusinessAddress,
-      eBusinessTelephone, Memo;
+  QString eName, eAddress, eTelephone, eEmployerName, eBusinessName, eBusinessAddress, eBusinessTelephone, Memo;
 };
 
 // The main window with the real engine, created and shown as the program
 // does, its dialog and messages the test's, its engines given the bounds.
 class EngineWindow {
  public:
-  explicit EngineWindow(std::function<void()> endProcess = {})
-      : EngineWindow(lo::Bounds{}, std::move(endProcess)) {}
+  explicit EngineWindow(std::function<void()> endProcess = {}) : EngineWindow(lo::Bounds{}, std::move(endProcess)) {}
   explicit EngineWindow(const lo::Bounds& bounds, std::function<void()> endProcess = {});
   ~EngineWindow();
 

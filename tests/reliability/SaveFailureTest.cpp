@@ -22,21 +22,22 @@
 
 namespace {
 
-using testsupport::Answer;
 using rel::FormValues;
+using testsupport::Answer;
 
-const FormValues kLetter{QStringLiteral("Jane Doe"), QStringLiteral("12 High Street"), QStringLiteral("555-0100"),
-                         QStringLiteral("Mr. Smith"), QStringLiteral("Acme Widgets"), QStringLiteral("1 Main Road"),
-                         QStringLiteral("555-0199"), QStringLiteral("I would like to apply.")};
+const FormValues kLetter{QStringLiteral("Jane Doe"),     QStringLiteral("12 High Street"),
+                         QStringLiteral("555-0100"),     QStringLiteral("Mr. Smith"),
+                         QStringLiteral("Acme Widgets"), QStringLiteral("1 Main Road"),
+                         QStringLiteral("555-0199"),     QStringLiteral("I would like to apply.")};
 
 // A place to save to that the disk refuses, made for one case.
 struct Target {
-  QString path;           // what the user chooses in the dialog
+  QString path;                    // what the user chooses in the dialog
   std::function<void()> atDialog;  // what happens while the dialog is open
-  QString mount;          // a file system mounted for the case
-  QByteArray keep;        // what an existing file there holds, and must still hold
-  QString skipped;        // why the case can't be made on this machine
-  QString cause;          // the message's second line: what the user can mend
+  QString mount;                   // a file system mounted for the case
+  QByteArray keep;                 // what an existing file there holds, and must still hold
+  QString skipped;                 // why the case can't be made on this machine
+  QString cause;                   // the message's second line: what the user can mend
 };
 
 using rel::MountTmpfs;
@@ -95,7 +96,8 @@ Target Make(Refusal refusal, const QString& base, const QString& ext) {
       file.write(t.keep);
       file.close();
       chmod(t.path.toLocal8Bit().constData(), 0444);
-      if (root && !rel::RemountTmpfs(folder, MS_RDONLY, "size=1m")) t.skipped = QStringLiteral("the tmpfs can't be made read-only");
+      if (root && !rel::RemountTmpfs(folder, MS_RDONLY, "size=1m"))
+        t.skipped = QStringLiteral("the tmpfs can't be made read-only");
       if (!root) chmod(folder.toLocal8Bit().constData(), 0555);
       t.cause = QStringLiteral("The folder %1 can't be written to.").arg(folder);
       break;
@@ -208,21 +210,21 @@ TEST_P(RefusedSave, TheOneMessageEarlierFilesKeptDocumentClosedNextPassWorks) {
   w.BackToForm();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saves, RefusedSave,
-    ::testing::Values(Case{"NotWritableFolderForTheWordDocument", Refusal::NotWritableFolder, false},
-                      Case{"NotWritableFolderForThePdf", Refusal::NotWritableFolder, true},
-                      Case{"VanishedFolderForTheWordDocument", Refusal::VanishedFolder, false},
-                      Case{"VanishedFolderForThePdf", Refusal::VanishedFolder, true},
-                      Case{"PathIsAFolderForTheWordDocument", Refusal::PathIsAFolder, false},
-                      Case{"PathIsAFolderForThePdf", Refusal::PathIsAFolder, true},
-                      Case{"ReadOnlyWordDocument", Refusal::ReadOnlyFile, false},
-                      Case{"ReadOnlyPdf", Refusal::ReadOnlyFile, true},
-                      Case{"FullDiskForTheWordDocument", Refusal::FullDisk, false},
-                      Case{"FullDiskForThePdf", Refusal::FullDisk, true},
-                      Case{"WordDocumentOpenInAnotherProgram", Refusal::HeldElsewhere, false},
-                      Case{"PdfOpenInAnotherProgram", Refusal::HeldElsewhere, true}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Saves, RefusedSave,
+                         ::testing::Values(Case{"NotWritableFolderForTheWordDocument", Refusal::NotWritableFolder,
+                                                false},
+                                           Case{"NotWritableFolderForThePdf", Refusal::NotWritableFolder, true},
+                                           Case{"VanishedFolderForTheWordDocument", Refusal::VanishedFolder, false},
+                                           Case{"VanishedFolderForThePdf", Refusal::VanishedFolder, true},
+                                           Case{"PathIsAFolderForTheWordDocument", Refusal::PathIsAFolder, false},
+                                           Case{"PathIsAFolderForThePdf", Refusal::PathIsAFolder, true},
+                                           Case{"ReadOnlyWordDocument", Refusal::ReadOnlyFile, false},
+                                           Case{"ReadOnlyPdf", Refusal::ReadOnlyFile, true},
+                                           Case{"FullDiskForTheWordDocument", Refusal::FullDisk, false},
+                                           Case{"FullDiskForThePdf", Refusal::FullDisk, true},
+                                           Case{"WordDocumentOpenInAnotherProgram", Refusal::HeldElsewhere, false},
+                                           Case{"PdfOpenInAnotherProgram", Refusal::HeldElsewhere, true}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // A lock file that an engine of an earlier run left when it died (it names
 // that run's private profile, which is gone) keeps no save away: it is
@@ -231,8 +233,9 @@ TEST(StaleLock, LeftByAnEngineOfADeadRunIsRemovedAndTheLetterSaved) {
   QTemporaryDir base(QDir::tempPath() + QStringLiteral("/save-XXXXXX"));
   const QString docx = base.filePath(QStringLiteral("letter.docx"));
   const QString pdf = base.filePath(QStringLiteral("letter.pdf"));
-  const QByteArray gone = QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/scrivona-lo-") +
-                                              QString(32, u'a') + QStringLiteral("/user")).toEncoded();
+  const QByteArray gone = QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/scrivona-lo-") + QString(32, u'a') +
+                                              QStringLiteral("/user"))
+                              .toEncoded();
   WriteLock(docx, gone);
   WriteLock(pdf, gone);
 

@@ -75,7 +75,10 @@ TEST(Security, TheProfileAndThePipeAreTheUsersAlone) {
   EXPECT_EQ(ConnectTo(pipe), 0) << "the user's own connection";
 
   const int profile = AsAnotherUser([&] {
-    return open(QFile::encodeName(engine.profileRoot + QStringLiteral("/user")).constData(), O_RDONLY | O_DIRECTORY) >= 0 ? 0 : errno;
+    return open(QFile::encodeName(engine.profileRoot + QStringLiteral("/user")).constData(), O_RDONLY | O_DIRECTORY) >=
+                   0
+               ? 0
+               : errno;
   });
   if (profile == -1) GTEST_SKIP() << "no process can run as another user here (not the superuser)";
   EXPECT_EQ(profile, EACCES) << "another user opened the private profile";
@@ -129,7 +132,8 @@ TEST(Security, TheEngineRunsNoMacrosAndLoadsOnlyTheNewDocument) {
     EXPECT_TRUE(arguments.contains(option)) << option;
   // Macros are switched off in the engine's own configuration.
   const QString scripting = QStringLiteral("/org.openoffice.Office.Common/Security/Scripting");
-  EXPECT_EQ(rel::ConfigValue(engine.pipeName, scripting, QStringLiteral("DisableMacrosExecution")), QStringLiteral("true"));
+  EXPECT_EQ(rel::ConfigValue(engine.pipeName, scripting, QStringLiteral("DisableMacrosExecution")),
+            QStringLiteral("true"));
   EXPECT_EQ(rel::ConfigValue(engine.pipeName, scripting, QStringLiteral("MacroSecurityLevel")), QStringLiteral("3"));
 
   // While a letter is open, it is the engine's only document, new, loaded
@@ -139,7 +143,8 @@ TEST(Security, TheEngineRunsNoMacrosAndLoadsOnlyTheNewDocument) {
   w.BackToForm();
   w.Fill({QStringLiteral("Jane Doe"), {}, {}, {}, {}, {}, {}, QStringLiteral("A letter.")});
   w.SetChecks(true, false);
-  w.dialog.answers = {Answer{out.filePath(QStringLiteral("letter.docx")), [&] { seen = rel::OpenDocumentArguments(engine.pipeName); }}};
+  w.dialog.answers = {
+      Answer{out.filePath(QStringLiteral("letter.docx")), [&] { seen = rel::OpenDocumentArguments(engine.pipeName); }}};
   w.messages.shown.clear();
   w.Create();
   EXPECT_TRUE(w.messages.shown.empty());
@@ -148,7 +153,8 @@ TEST(Security, TheEngineRunsNoMacrosAndLoadsOnlyTheNewDocument) {
   EXPECT_TRUE(loaded.contains(QStringLiteral("MacroExecutionMode=0"))) << loaded.join(u' ').toStdString();
   for (const QString& argument : loaded) {
     if (argument.startsWith(QStringLiteral("URL="))) {
-      EXPECT_TRUE(argument == QStringLiteral("URL=") || argument.contains(QStringLiteral("private:factory"))) << argument.toStdString();
+      EXPECT_TRUE(argument == QStringLiteral("URL=") || argument.contains(QStringLiteral("private:factory")))
+          << argument.toStdString();
     }
   }
   w.SetChecks(true, true);

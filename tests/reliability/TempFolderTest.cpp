@@ -37,9 +37,12 @@ enum class Unusable { Missing, ReadOnly, Full };
 
 std::string Name(Unusable how) {
   switch (how) {
-    case Unusable::Missing: return "Missing";
-    case Unusable::ReadOnly: return "ReadOnly";
-    case Unusable::Full: return "Full";
+    case Unusable::Missing:
+      return "Missing";
+    case Unusable::ReadOnly:
+      return "ReadOnly";
+    case Unusable::Full:
+      return "Full";
   }
   return {};
 }
@@ -163,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(TempFolder, UnusableTmpdir,
 // a lock file nobody holds, and a profile. The next start removes it,
 // whatever TMPDIR says then.
 TEST(TempFolderSweep, ADeadRunsProfileInTmpGoesAtTheNextStart) {
-  const QString stale = QStringLiteral("/tmp/") + QLatin1String(lo::kProfilePrefix) +
-                        QUuid::createUuid().toString(QUuid::Id128);
+  const QString stale =
+      QStringLiteral("/tmp/") + QLatin1String(lo::kProfilePrefix) + QUuid::createUuid().toString(QUuid::Id128);
   ASSERT_TRUE(QDir().mkpath(stale + QStringLiteral("/user/user")));
   QFile lock(stale + u'/' + QLatin1String(lo::kLockFileName));
   ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
@@ -250,14 +253,14 @@ TEST_P(NoTemporaryFolder, TheStartUpMessageNamesTheCauseAndTheProgramEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     TempFolder, NoTemporaryFolder,
-    ::testing::Values(
-        Nowhere{"TmpReadOnlyTmpdirFull", Unusable::ReadOnly, Unusable::Full,
-                "/tmp/temp: No space left on device[^/\n]*/tmp: Read-only file system"},
-        Nowhere{"TmpFullTmpdirReadOnly", Unusable::Full, Unusable::ReadOnly,
-                "/tmp/temp: Read-only file system[^/\n]*/tmp: No space left on device"},
-        Nowhere{"TmpFullTmpdirMissing", Unusable::Full, Unusable::Missing,
-                "/tmp/temp: No such file or directory[^/\n]*/tmp: No space left on device"},
-        Nowhere{"TmpReadOnlyTmpdirUnset", Unusable::ReadOnly, std::nullopt, "/tmp: Read-only file system"}),
+    ::testing::Values(Nowhere{"TmpReadOnlyTmpdirFull", Unusable::ReadOnly, Unusable::Full,
+                              "/tmp/temp: No space left on device[^/\n]*/tmp: Read-only file system"},
+                      Nowhere{"TmpFullTmpdirReadOnly", Unusable::Full, Unusable::ReadOnly,
+                              "/tmp/temp: Read-only file system[^/\n]*/tmp: No space left on device"},
+                      Nowhere{"TmpFullTmpdirMissing", Unusable::Full, Unusable::Missing,
+                              "/tmp/temp: No such file or directory[^/\n]*/tmp: No space left on device"},
+                      Nowhere{"TmpReadOnlyTmpdirUnset", Unusable::ReadOnly, std::nullopt,
+                              "/tmp: Read-only file system"}),
     [](const ::testing::TestParamInfo<Nowhere>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,9 +3,9 @@
 // their engines lands there, so that what is left behind is theirs alone. A
 // child that a death test starts shares its parent's folder.
 
+#include "Reliability.h"
 #include "app/Application.h"
 #include "app/WindowFonts.h"
-#include "Reliability.h"
 
 #include <gtest/gtest.h>
 

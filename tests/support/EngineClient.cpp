@@ -5,17 +5,17 @@
 
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
-#include <com/sun/star/configuration/theDefaultProvider.hpp>
-#include <com/sun/star/container/XNameAccess.hpp>
-#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <rtl/ustring.hxx>
 
@@ -35,8 +35,7 @@ using lo::ToQ;
 
 Reference<css::uno::XComponentContext> Remote(const QString& pipeName) {
   const auto resolver = css::bridge::UnoUrlResolver::create(lo::LocalContext());
-  return Reference<css::uno::XComponentContext>(resolver->resolve(ToOU(lo::ConnectionUrl(pipeName))),
-                                                UNO_QUERY_THROW);
+  return Reference<css::uno::XComponentContext>(resolver->resolve(ToOU(lo::ConnectionUrl(pipeName))), UNO_QUERY_THROW);
 }
 
 // The connection's first objects are held until the calls are over: once

@@ -9,8 +9,7 @@
 
 namespace testsupport {
 
-Answer::Answer(const QString& path, std::function<void()> whileOpen)
-    : path(path), whileOpen(std::move(whileOpen)) {}
+Answer::Answer(const QString& path, std::function<void()> whileOpen) : path(path), whileOpen(std::move(whileOpen)) {}
 Answer::Answer(std::optional<QString> path, std::function<void()> whileOpen)
     : path(std::move(path)), whileOpen(std::move(whileOpen)) {}
 Answer::Answer(std::nullopt_t, std::function<void()> whileOpen) : whileOpen(std::move(whileOpen)) {}
@@ -55,8 +54,7 @@ bool ScriptedSaveDialog::Execute() {
   Answer answer = answers.empty() ? *otherwise : std::move(answers.front());
   if (!answers.empty()) answers.pop_front();
   if (answer.whileOpen) answer.whileOpen();
-  Log(QStringLiteral("SaveDialog.Execute() -> ") +
-      (answer.path ? QStringLiteral("true") : QStringLiteral("false")));
+  Log(QStringLiteral("SaveDialog.Execute() -> ") + (answer.path ? QStringLiteral("true") : QStringLiteral("false")));
   if (answer.path) fileName_ = answer.suggestedName ? *answer.path + u'/' + fileName_ : *answer.path;
   return answer.path.has_value();
 }

@@ -15,8 +15,7 @@ namespace testsupport {
 QByteArray ToolOutput(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.start(program, arguments);
-  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
-      process.exitCode() != 0) {
+  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
     ADD_FAILURE() << program.toStdString() << " " << arguments.join(u' ').toStdString()
                   << " failed: " << process.readAllStandardError().toStdString();
     return {};
@@ -41,8 +40,10 @@ std::vector<DocxParagraph> DocxParagraphs(const QString& docx) {
     reader.readNext();
     const auto name = reader.name();
     const auto attribute = [&reader](const char* attributeName) {
-      return reader.attributes().value(QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main"),
-                                       QLatin1String(attributeName)).toString();
+      return reader.attributes()
+          .value(QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main"),
+                 QLatin1String(attributeName))
+          .toString();
     };
     if (reader.isStartElement()) {
       if (name == u"p") {
@@ -56,8 +57,7 @@ std::vector<DocxParagraph> DocxParagraphs(const QString& docx) {
         paragraphs.back().alignment = attribute("val");
       } else if (name == u"spacing" && inParagraphProperties && !attribute("line").isEmpty()) {
         paragraphs.back().lineRule = attribute("lineRule");
-        paragraphs.back().spacingPercent =
-            static_cast<int>(std::lround(attribute("line").toDouble() * 100.0 / 240.0));
+        paragraphs.back().spacingPercent = static_cast<int>(std::lround(attribute("line").toDouble() * 100.0 / 240.0));
       } else if (name == u"r") {
         inRun = true;
         runFont.clear();
@@ -116,8 +116,9 @@ QXmlStreamAttributes FirstElement(const QString& docx, const QString& part, QStr
 }
 
 QString W(const QXmlStreamAttributes& attributes, const char* name) {
-  return attributes.value(QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main"),
-                          QLatin1String(name)).toString();
+  return attributes
+      .value(QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main"), QLatin1String(name))
+      .toString();
 }
 
 }  // namespace
@@ -169,8 +170,8 @@ DocxCore DocxCoreProperties(const QString& docx) {
 }
 
 QString PdfText(const QString& pdf) {
-  return QString::fromUtf8(
-      ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}));
+  return QString::fromUtf8(ToolOutput(QStringLiteral("pdftotext"),
+                                      {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}));
 }
 
 QStringList PdfLines(const QString& pdf) {
@@ -190,8 +191,8 @@ int PdfPages(const QString& pdf) {
 
 QMap<QString, QString> PdfInfo(const QString& pdf) {
   QMap<QString, QString> fields;
-  const QString info = QString::fromUtf8(
-      ToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf}));
+  const QString info =
+      QString::fromUtf8(ToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf}));
   for (const QString& line : info.split(u'\n')) {
     const qsizetype colon = line.indexOf(u':');
     if (colon > 0) fields.insert(line.left(colon), line.mid(colon + 1).trimmed());
@@ -217,14 +218,15 @@ FilesInfo TaggedFilesInfo(const QString& title, const QString& author, const QSt
 void PrintTo(const FilesInfo& info, std::ostream* out) {
   *out << "docx title " << Quoted(info.docxTitle).toStdString() << ", creator "
        << Quoted(info.docxCreator).toStdString() << ", language " << Quoted(info.docxLanguage).toStdString()
-       << "; pdf title " << Quoted(info.pdfTitle).toStdString() << ", author "
-       << Quoted(info.pdfAuthor).toStdString() << ", tagged " << Quoted(info.pdfTagged).toStdString();
+       << "; pdf title " << Quoted(info.pdfTitle).toStdString() << ", author " << Quoted(info.pdfAuthor).toStdString()
+       << ", tagged " << Quoted(info.pdfTagged).toStdString();
 }
 
 QSizeF PdfPageSize(const QString& pdf) {
   const QString info = QString::fromUtf8(ToolOutput(QStringLiteral("pdfinfo"), {pdf}));
   const auto match = QRegularExpression(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"),
-                                        QRegularExpression::MultilineOption).match(info);
+                                        QRegularExpression::MultilineOption)
+                         .match(info);
   return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
 }
 

@@ -25,13 +25,13 @@ QByteArray ToolOutput(const QString& program, const QStringList& arguments);
 
 // One paragraph of a Word document as its document.xml has it.
 struct DocxParagraph {
-  QString text;                                 // of its runs; w:br as "\n", w:tab as "\t"
-  QString alignment = QStringLiteral("left");   // w:jc, "left" when none is given
-  bool rightToLeft = false;                     // w:bidi
-  int spacingPercent = 100;                     // w:spacing w:line, in percent of single spacing
-  std::optional<QString> lineRule;              // w:spacing w:lineRule, where a w:line is given
-  QStringList fonts;                            // of each run with text; "Western/Asian/complex" where they differ
-  QList<double> sizes;                          // points, of each run with text
+  QString text;                                // of its runs; w:br as "\n", w:tab as "\t"
+  QString alignment = QStringLiteral("left");  // w:jc, "left" when none is given
+  bool rightToLeft = false;                    // w:bidi
+  int spacingPercent = 100;                    // w:spacing w:line, in percent of single spacing
+  std::optional<QString> lineRule;             // w:spacing w:lineRule, where a w:line is given
+  QStringList fonts;                           // of each run with text; "Western/Asian/complex" where they differ
+  QList<double> sizes;                         // points, of each run with text
 };
 
 // word/document.xml of a Word document.

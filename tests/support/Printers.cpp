@@ -8,12 +8,23 @@ QString Quoted(const QString& text) {
   out += u'"';
   for (QChar c : text) {
     switch (c.unicode()) {
-      case u'\r': out += QStringLiteral("\\r"); break;
-      case u'\n': out += QStringLiteral("\\n"); break;
-      case u'\t': out += QStringLiteral("\\t"); break;
-      case u'\\': out += QStringLiteral("\\\\"); break;
-      case u'"': out += QStringLiteral("\\\""); break;
-      default: out += c;
+      case u'\r':
+        out += QStringLiteral("\\r");
+        break;
+      case u'\n':
+        out += QStringLiteral("\\n");
+        break;
+      case u'\t':
+        out += QStringLiteral("\\t");
+        break;
+      case u'\\':
+        out += QStringLiteral("\\\\");
+        break;
+      case u'"':
+        out += QStringLiteral("\\\"");
+        break;
+      default:
+        out += c;
     }
   }
   out += u'"';

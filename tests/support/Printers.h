@@ -20,5 +20,5 @@ QString Quoted(const QString& text);
 
 void PrintTo(const QString& text, std::ostream* out);
 void PrintTo(const QStringList& texts, std::ostream* out);
-void PrintTo(const QRect& rect, std::ostream* out);   // "10,3 600x118"
-void PrintTo(const QSize& size, std::ostream* out);   // "628x672"
+void PrintTo(const QRect& rect, std::ostream* out);  // "10,3 600x118"
+void PrintTo(const QSize& size, std::ostream* out);  // "628x672"

@@ -54,9 +54,7 @@ std::vector<QString> WordRecord::Lines(const QString& prefix) const {
 
 QString WordRecord::Made(const QString& kind) {
   const int n = ++counts_[kind];
-  QString name = (kind == QLatin1String("Application") && n == 1)
-                           ? kind
-                           : kind + u'#' + QString::number(n);
+  QString name = (kind == QLatin1String("Application") && n == 1) ? kind : kind + u'#' + QString::number(n);
   alive_.push_back(name);
   return name;
 }
@@ -121,8 +119,7 @@ class Recording {
 // An object that lives in one document and fails once it is closed.
 class InDocument : public Recording {
  public:
-  InDocument(std::shared_ptr<WordRecord> record, const QString& kind,
-             std::shared_ptr<DocumentState> document)
+  InDocument(std::shared_ptr<WordRecord> record, const QString& kind, std::shared_ptr<DocumentState> document)
       : Recording(std::move(record), kind), document_(std::move(document)) {}
 
  protected:
@@ -201,9 +198,7 @@ class RecordingParagraphFormat : public wordauto::ParagraphFormat, public InDocu
 QString ParagraphMarks(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
   text.replace(u'\n', u'\r');
-  text.removeIf([](QChar c) {
-    return (c.unicode() < 0x20 && c != u'\t' && c != u'\r') || c.unicode() >= 0xfffe;
-  });
+  text.removeIf([](QChar c) { return (c.unicode() < 0x20 && c != u'\t' && c != u'\r') || c.unicode() >= 0xfffe; });
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;  // a whole pair
     else if (text[i].isSurrogate()) text[i] = QChar::ReplacementCharacter;
@@ -238,11 +233,9 @@ class RecordingDocumentProperty : public wordauto::DocumentProperty, public InDo
 
 class RecordingRange : public wordauto::Range, public InDocument {
  public:
-  RecordingRange(std::shared_ptr<WordRecord> record, std::shared_ptr<DocumentState> document,
-                 std::int32_t start, std::int32_t end)
-      : InDocument(std::move(record), QStringLiteral("Range"), std::move(document)),
-        start_(start),
-        end_(end) {}
+  RecordingRange(std::shared_ptr<WordRecord> record, std::shared_ptr<DocumentState> document, std::int32_t start,
+                 std::int32_t end)
+      : InDocument(std::move(record), QStringLiteral("Range"), std::move(document)), start_(start), end_(end) {}
 
   QString Text() override {
     const QString call = CallText(QStringLiteral("Text"));
@@ -305,8 +298,7 @@ class RecordingRange : public wordauto::Range, public InDocument {
     const QString call = CallText(QStringLiteral("ParagraphFormat"));
     MustBeOpen(call);
     record_->Check(call);
-    auto format = std::make_shared<RecordingParagraphFormat>(
-        record_, QStringLiteral("ParagraphFormat"), document_);
+    auto format = std::make_shared<RecordingParagraphFormat>(record_, QStringLiteral("ParagraphFormat"), document_);
     record_->Log(call + QStringLiteral(" -> ") + format->ObjectName());
     return format;
   }
@@ -339,8 +331,7 @@ struct Instance {
   std::vector<std::pair<std::shared_ptr<DocumentState>, std::shared_ptr<wordauto::Document>>> documents;
 
   void Prune() {
-    documents.erase(std::remove_if(documents.begin(), documents.end(),
-                                   [](const auto& d) { return !d.first->open; }),
+    documents.erase(std::remove_if(documents.begin(), documents.end(), [](const auto& d) { return !d.first->open; }),
                     documents.end());
   }
 };
@@ -349,8 +340,7 @@ class RecordingDocument : public wordauto::Document, public InDocument {
  public:
   RecordingDocument(std::shared_ptr<WordRecord> record, std::shared_ptr<DocumentState> state,
                     std::weak_ptr<Instance> instance)
-      : InDocument(std::move(record), QStringLiteral("Document"), std::move(state)),
-        instance_(std::move(instance)) {}
+      : InDocument(std::move(record), QStringLiteral("Document"), std::move(state)), instance_(std::move(instance)) {}
 
   void Activate() override {
     const QString call = CallText(QStringLiteral("Activate()"));
@@ -358,8 +348,7 @@ class RecordingDocument : public wordauto::Document, public InDocument {
     Logged(call);
   }
   std::shared_ptr<wordauto::Range> Range(const Variant& Start, const Variant& End) override {
-    const QString call =
-        CallText(QStringLiteral("Range(%1, %2)").arg(Described(Start), Described(End)));
+    const QString call = CallText(QStringLiteral("Range(%1, %2)").arg(Described(Start), Described(End)));
     MustBeOpen(call);
     record_->Check(call);
     const auto length = static_cast<std::int32_t>(document_->text.size());
@@ -381,14 +370,11 @@ class RecordingDocument : public wordauto::Document, public InDocument {
     record_->Log(call + QStringLiteral(" -> ") + property->ObjectName());
     return property;
   }
-  void SaveAs(const Variant& FileName, const Variant& FileFormat,
-              const Variant& LockComments, const Variant& Password,
-              const Variant& AddToRecentFiles, const Variant& WritePassword,
-              const Variant& ReadOnlyRecommended, const Variant& EmbedTrueTypeFonts,
-              const Variant& SaveNativePictureFormat, const Variant& SaveFormsData,
-              const Variant& SaveAsAOCELetter, const Variant& Encoding,
-              const Variant& InsertLineBreaks, const Variant& AllowSubstitutions,
-              const Variant& LineEnding, const Variant& AddBiDiMarks) override {
+  void SaveAs(const Variant& FileName, const Variant& FileFormat, const Variant& LockComments, const Variant& Password,
+              const Variant& AddToRecentFiles, const Variant& WritePassword, const Variant& ReadOnlyRecommended,
+              const Variant& EmbedTrueTypeFonts, const Variant& SaveNativePictureFormat, const Variant& SaveFormsData,
+              const Variant& SaveAsAOCELetter, const Variant& Encoding, const Variant& InsertLineBreaks,
+              const Variant& AllowSubstitutions, const Variant& LineEnding, const Variant& AddBiDiMarks) override {
     const std::pair<const char*, const Variant*> arguments[] = {
         {"FileName", &FileName},
         {"FileFormat", &FileFormat},
@@ -422,19 +408,16 @@ class RecordingDocument : public wordauto::Document, public InDocument {
       record_->Fail(call, QStringLiteral("This save is not offered"));
     if (record_->writeFiles) {
       QFile file(FileName.ToText());
-      if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        record_->Fail(call, file.errorString());
-      file.write((FileFormat.IsEmpty() ? QByteArray("word\n") : QByteArray("pdf\n")) +
-                 document_->text.toUtf8());
+      if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) record_->Fail(call, file.errorString());
+      file.write((FileFormat.IsEmpty() ? QByteArray("word\n") : QByteArray("pdf\n")) + document_->text.toUtf8());
     }
     record_->Log(call);
     if (record_->onSave) record_->onSave(FileName.ToText());
   }
-  void Close(const Variant& SaveChanges, const Variant& OriginalFormat,
-             const Variant& RouteDocument) override {
-    const QString call = CallText(QStringLiteral("Close(%1, %2, %3)")
-                                      .arg(Described(SaveChanges), Described(OriginalFormat),
-                                           Described(RouteDocument)));
+  void Close(const Variant& SaveChanges, const Variant& OriginalFormat, const Variant& RouteDocument) override {
+    const QString call =
+        CallText(QStringLiteral("Close(%1, %2, %3)")
+                     .arg(Described(SaveChanges), Described(OriginalFormat), Described(RouteDocument)));
     MustBeOpen(call);
     Logged(call);
     document_->open = false;
@@ -442,9 +425,8 @@ class RecordingDocument : public wordauto::Document, public InDocument {
     if (auto instance = instance_.lock()) instance->Prune();
   }
   std::int32_t ComputeStatistics(std::int32_t Statistic, const Variant& IncludeFootnotesAndEndnotes) override {
-    const QString call = CallText(QStringLiteral("ComputeStatistics(%1, %2)")
-                                      .arg(Statistic)
-                                      .arg(Described(IncludeFootnotesAndEndnotes)));
+    const QString call = CallText(
+        QStringLiteral("ComputeStatistics(%1, %2)").arg(Statistic).arg(Described(IncludeFootnotesAndEndnotes)));
     MustBeOpen(call);
     record_->Check(call);
     if (!IncludeFootnotesAndEndnotes.IsEmpty() ||
@@ -467,11 +449,10 @@ class RecordingDocuments : public wordauto::Documents, public Recording {
       : Recording(instance->record, QStringLiteral("Documents")), instance_(std::move(instance)) {}
 
   std::shared_ptr<wordauto::Document> Add(const Variant& Template, const Variant& NewTemplate,
-                                          const Variant& DocumentType,
-                                          const Variant& Visible) override {
-    const QString call = CallText(QStringLiteral("Add(%1, %2, %3, %4)")
-                                      .arg(Described(Template), Described(NewTemplate),
-                                           Described(DocumentType), Described(Visible)));
+                                          const Variant& DocumentType, const Variant& Visible) override {
+    const QString call =
+        CallText(QStringLiteral("Add(%1, %2, %3, %4)")
+                     .arg(Described(Template), Described(NewTemplate), Described(DocumentType), Described(Visible)));
     record_->Check(call);
     if (!Template.IsEmpty() || !NewTemplate.IsEmpty() || !DocumentType.IsEmpty() || !Visible.IsEmpty())
       record_->Fail(call, QStringLiteral("Only a blank document is offered"));
@@ -503,8 +484,7 @@ class RecordingApplication : public wordauto::Application, public Recording {
         instance_(std::make_shared<Instance>(Instance{std::move(record), {}})) {}
 
   void SetVisible(bool visible) override {
-    Logged(CallText(QStringLiteral("Visible = ")) +
-           (visible ? QStringLiteral("true") : QStringLiteral("false")));
+    Logged(CallText(QStringLiteral("Visible = ")) + (visible ? QStringLiteral("true") : QStringLiteral("false")));
   }
   QString Version() override {
     const QString version = record_->version;
@@ -526,11 +506,9 @@ class RecordingApplication : public wordauto::Application, public Recording {
     record_->Log(call + QStringLiteral(" -> ") + instance_->documents.back().first->name);
     return document;
   }
-  void Quit(const Variant& SaveChanges, const Variant& OriginalFormat,
-            const Variant& RouteDocument) override {
+  void Quit(const Variant& SaveChanges, const Variant& OriginalFormat, const Variant& RouteDocument) override {
     Logged(CallText(QStringLiteral("Quit(%1, %2, %3)")
-                        .arg(Described(SaveChanges), Described(OriginalFormat),
-                             Described(RouteDocument))));
+                        .arg(Described(SaveChanges), Described(OriginalFormat), Described(RouteDocument))));
     for (const auto& document : instance_->documents) document.first->open = false;
     instance_->documents.clear();
   }
@@ -538,9 +516,9 @@ class RecordingApplication : public wordauto::Application, public Recording {
                                      const Variant& IgnoreUppercase, const Variant& MainDictionary) override {
     const auto found = record_->misspelt.find(Word);
     const QStringList suggestions = found == record_->misspelt.end() ? QStringList() : found->second;
-    return Read(SpellingCall(QStringLiteral("GetSpellingSuggestions"), Word, CustomDictionary, IgnoreUppercase,
-                             MainDictionary),
-                suggestions, QuotedList(suggestions));
+    return Read(
+        SpellingCall(QStringLiteral("GetSpellingSuggestions"), Word, CustomDictionary, IgnoreUppercase, MainDictionary),
+        suggestions, QuotedList(suggestions));
   }
   std::vector<bool> CheckSpellingOfWords(const QStringList& Words, const Variant& MainDictionary) override {
     std::vector<bool> valid;
@@ -549,9 +527,9 @@ class RecordingApplication : public wordauto::Application, public Recording {
       valid.push_back(!record_->misspelt.count(word));
       shown << (valid.back() ? QStringLiteral("true") : QStringLiteral("false"));
     }
-    return Read(CallText(QStringLiteral("CheckSpellingOfWords(%1, %2)")
-                             .arg(QuotedList(Words), Described(MainDictionary))),
-                valid, u'[' + shown.join(QStringLiteral(", ")) + u']');
+    return Read(
+        CallText(QStringLiteral("CheckSpellingOfWords(%1, %2)").arg(QuotedList(Words), Described(MainDictionary))),
+        valid, u'[' + shown.join(QStringLiteral(", ")) + u']');
   }
 
  private:

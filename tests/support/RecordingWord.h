@@ -64,7 +64,7 @@ struct DocumentState {
   QString name;  // "Document#1"
   QString text = QStringLiteral("\r");
   bool open = true;
-  float fontSize = 12.0f;  // what Font.Size reads until a size is set
+  float fontSize = 12.0f;                      // what Font.Size reads until a size is set
   std::map<std::int32_t, QString> properties;  // by WdBuiltInProperty, once set
 };
 

@@ -18,19 +18,15 @@ class TempPath {
     qputenv("TMPDIR", path_.toLocal8Bit());
   }
   ~TempPath() {
-    if (old_.isEmpty())
-      qunsetenv("TMPDIR");
-    else
-      qputenv("TMPDIR", old_);
+    if (old_.isEmpty()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", old_);
   }
   TempPath(const TempPath&) = delete;
   TempPath& operator=(const TempPath&) = delete;
 
   const QString& Path() const { return path_; }
   // What the folder holds, hidden entries too.
-  QStringList Entries() const {
-    return QDir(path_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-  }
+  QStringList Entries() const { return QDir(path_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
 
  private:
   QTemporaryDir own_;

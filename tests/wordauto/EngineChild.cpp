@@ -4,8 +4,8 @@
 
 #include "EngineHelpers.h"
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 int main() {
   try {

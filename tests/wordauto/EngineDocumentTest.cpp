@@ -64,8 +64,8 @@ QString Describe(const lo::HeldParagraph& p) {
   QStringList sizes;
   for (float s : p.sizes) sizes << QString::number(s);
   return QStringLiteral("%1|%2|%3|%4|%5")
-      .arg(p.text, QChar::fromLatin1(alignment), QString::number(p.lineSpacing),
-           p.fontNames.join(u'+'), sizes.join(u'+'));
+      .arg(p.text, QChar::fromLatin1(alignment), QString::number(p.lineSpacing), p.fontNames.join(u'+'),
+           sizes.join(u'+'));
 }
 
 QStringList Paragraphs(wordauto::Document& document) {
@@ -110,7 +110,8 @@ TEST_F(Engine, RangesBehaveAsWordsOverWritersText) {
       {"a paragraph after a collapsed range at the end", {"A" + d, d}},
       {"positions count UTF-16 code units: a pair counts two", {QString::fromUtf16(u"x\U0001F600y\u00e9z") + d}},
       {"settings on the whole new document carry to all text written later", {"A|R|24|Arial|14", "B|R|24|Arial|14"}},
-      {"a paragraph setting on a range touches only the paragraphs it holds", {"A" + d, "B|R|12|" + f + "|12", "C" + d}},
+      {"a paragraph setting on a range touches only the paragraphs it holds",
+       {"A" + d, "B|R|12|" + f + "|12", "C" + d}},
       {"line spacing in points on a 12-point rule", {"A|L|9.96|" + f + "|12", "B" + d}},
       {"a font setting covers only the range's text", {"Hello|L|12|" + f + "+Arial+" + f + "|12"}},
       {"a setting on an empty range goes to its paragraph and the text written there",
@@ -177,9 +178,8 @@ TEST_F(Engine, RefusesWhatItDoesNotOffer) {
       {"SaveAs in Word 97 format (0)", [&] { document->SaveAs(file, std::int32_t{0}); }},
       {"SaveAs with a format given as text", [&] { document->SaveAs(file, QStringLiteral("17")); }},
       {"SaveAs with a password", [&] { document->SaveAs(file, E, E, QStringLiteral("secret")); }},
-      {"SaveAs with the last argument", [&] {
-         document->SaveAs(file, E, E, E, E, E, E, E, E, E, E, E, E, E, E, true);
-       }},
+      {"SaveAs with the last argument",
+       [&] { document->SaveAs(file, E, E, E, E, E, E, E, E, E, E, E, E, E, E, true); }},
       {"SaveAs without a name", [&] { document->SaveAs(QString()); }},
       {"SaveAs with a number for a name", [&] { document->SaveAs(std::int32_t{5}); }},
       {"SaveAs over a folder", [&] { document->SaveAs(folder.path()); }},
@@ -312,8 +312,7 @@ TEST_F(Engine, WritesAndReadsLongTexts) {
     range->SetText(QStringLiteral("Sincerely,"));
     const qint64 appended = timer.elapsed();
     std::printf("%s: written in %lld ms, read back in %lld ms, appended to in %lld ms\n", body.what,
-                static_cast<long long>(written), static_cast<long long>(readBack),
-                static_cast<long long>(appended));
+                static_cast<long long>(written), static_cast<long long>(readBack), static_cast<long long>(appended));
     EXPECT_EQ(read.size(), 10 + QString(body.text).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).size() + 1);
     EXPECT_TRUE(document->Range()->Text().endsWith(QStringLiteral("Sincerely,\r")));
   }
@@ -378,17 +377,28 @@ TEST_F(Engine, ALetterComposedThroughOneWorkingRangeComesOutRight) {
   range->Select();
 
   const QStringList expected{
-      "Jane Doe|R|12|Arial|12",   "1 Main St|R|12|Arial|12", "555-1234|R|12|Arial|12",
-      "Date: 12/15/26|R|12|Arial|12", "|R|12|Arial|12",
-      "Mr Smith|L|12|Arial|12",   "Acme|L|12|Arial|12",      "2 High St|L|12|Arial|12",
-      "555-9876|L|12|Arial|12",   "|L|12|Arial|12",          "|L|12|Arial|12",
-      "First line.|L|9.96|Arial|12", "Second line.|L|9.96|Arial|12", "|L|9.96|Arial|12",
-      "Sincerely,|L|24|Arial|12", "(Signature)|L|24|Arial|12", "Jane Doe.|L|24|Arial|12",
-      "Enclosure Resume.|L|24|Arial|12", "|L|24|Arial|12",
+      "Jane Doe|R|12|Arial|12",
+      "1 Main St|R|12|Arial|12",
+      "555-1234|R|12|Arial|12",
+      "Date: 12/15/26|R|12|Arial|12",
+      "|R|12|Arial|12",
+      "Mr Smith|L|12|Arial|12",
+      "Acme|L|12|Arial|12",
+      "2 High St|L|12|Arial|12",
+      "555-9876|L|12|Arial|12",
+      "|L|12|Arial|12",
+      "|L|12|Arial|12",
+      "First line.|L|9.96|Arial|12",
+      "Second line.|L|9.96|Arial|12",
+      "|L|9.96|Arial|12",
+      "Sincerely,|L|24|Arial|12",
+      "(Signature)|L|24|Arial|12",
+      "Jane Doe.|L|24|Arial|12",
+      "Enclosure Resume.|L|24|Arial|12",
+      "|L|24|Arial|12",
   };
   EXPECT_EQ(Paragraphs(*document).join(u'\n'), expected.join(u'\n'));
-  EXPECT_EQ(Visible(range->Text()),
-            QStringLiteral("Sincerely,\\r(Signature)\\rJane Doe.\\rEnclosure Resume.\\r"));
+  EXPECT_EQ(Visible(range->Text()), QStringLiteral("Sincerely,\\r(Signature)\\rJane Doe.\\rEnclosure Resume.\\r"));
 }
 
 // What both files say of themselves: the title and author set through the
@@ -413,13 +423,26 @@ TEST_F(Engine, BothFilesCarryTheTitleAndAuthorAndTheWordDocumentTheUsersLanguage
        QStringLiteral("Anschreiben für Müller & Söhne <GmbH>"), QStringLiteral("Zoë \"Z\" O'Brien"),
        QStringLiteral("Anschreiben für Müller & Söhne <GmbH>"), QStringLiteral("Zoë \"Z\" O'Brien"),
        QStringLiteral("de-DE")},
-      {"British English, a character beyond the BMP", QLocale(QLocale::English, QLocale::UnitedKingdom),
-       QString::fromUtf8("Cover letter \xf0\x9f\x93\x84"), std::nullopt, QString::fromUtf8("Cover letter \xf0\x9f\x93\x84"),
-       {}, QStringLiteral("en-GB")},
+      {"British English, a character beyond the BMP",
+       QLocale(QLocale::English, QLocale::UnitedKingdom),
+       QString::fromUtf8("Cover letter \xf0\x9f\x93\x84"),
+       std::nullopt,
+       QString::fromUtf8("Cover letter \xf0\x9f\x93\x84"),
+       {},
+       QStringLiteral("en-GB")},
       {"a script that language and country don't imply",
-       QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia), std::nullopt,
-       QStringLiteral("Jelena Petrović"), {}, QStringLiteral("Jelena Petrović"), QStringLiteral("sr-Latn-RS")},
-      {"Japanese", QLocale(QLocale::Japanese, QLocale::Japan), std::nullopt, std::nullopt, {}, {},
+       QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia),
+       std::nullopt,
+       QStringLiteral("Jelena Petrović"),
+       {},
+       QStringLiteral("Jelena Petrović"),
+       QStringLiteral("sr-Latn-RS")},
+      {"Japanese",
+       QLocale(QLocale::Japanese, QLocale::Japan),
+       std::nullopt,
+       std::nullopt,
+       {},
+       {},
        QStringLiteral("ja-JP")},
       {"line ends and control characters", QLocale(QLocale::English, QLocale::UnitedStates),
        QStringLiteral("Acme\x01 Ltd\r\nGroup\rEast\nWest"), QStringLiteral("Jane\x0b\x1f Doe\tJr"),
@@ -461,7 +484,8 @@ TEST_F(Engine, ThePdfIdentifiesItselfAsPdfA2bAndPdfUa1) {
   const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
   document->SaveAs(pdf, wordauto::wdFormatPDF);
 
-  const QString xmp = QString::fromUtf8(testsupport::ToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf}));
+  const QString xmp =
+      QString::fromUtf8(testsupport::ToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf}));
   const auto has = [&xmp](const char* element, const char* value) {
     const QRegularExpression either(QStringLiteral("<%1>\\s*%2\\s*</%1>|%1=\"%2\"").arg(element, value));
     return xmp.contains(either);

@@ -3,8 +3,8 @@
 // its instances, and the private folders of one run. (tests/support has the
 // looks at processes.)
 
-#include "wordauto/libreoffice/testing/Instances.h"
 #include "wordauto/libreoffice/Profile.h"
+#include "wordauto/libreoffice/testing/Instances.h"
 
 #include <QDir>
 #include <QString>

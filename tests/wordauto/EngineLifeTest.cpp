@@ -25,8 +25,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-using lo::InfoOf;
 using enginetest::ProfileFolders;
+using lo::InfoOf;
 using testsupport::Alive;
 using testsupport::GoneWithin;
 using testsupport::ProcessesMentioning;
@@ -59,10 +59,11 @@ TEST_F(EngineLife, AStartIsANewInstanceAndItsQuitLeavesOthersRunning) {
   // Somebody else's LibreOffice, started the usual way, with its own profile.
   QTemporaryDir otherProfile;
   QProcess other;
-  other.start(lo::Launcher(),
-              {QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
-               lo::UserInstallationOption(otherProfile.path()),
-               QStringLiteral("--accept=pipe,name=scrivona-test-other-%1;urp;").arg(QRandomGenerator::global()->generate())});
+  other.start(
+      lo::Launcher(),
+      {QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
+       lo::UserInstallationOption(otherProfile.path()),
+       QStringLiteral("--accept=pipe,name=scrivona-test-other-%1;urp;").arg(QRandomGenerator::global()->generate())});
   ASSERT_TRUE(other.waitForStarted());
   // Its engine restarts once for the new profile, later on a busy machine:
   // wait until its processes have stayed the same for two seconds.
@@ -117,7 +118,8 @@ TEST_F(EngineLife, ACompletePassLeavesItsFilesAndNothingElse) {
   EXPECT_FALSE(Alive(info.pid));
   ExpectNothingLeft();
 
-  EXPECT_TRUE(testsupport::ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-l"), out.filePath(name + QStringLiteral(".docx"))})
+  EXPECT_TRUE(testsupport::ToolOutput(QStringLiteral("unzip"),
+                                      {QStringLiteral("-l"), out.filePath(name + QStringLiteral(".docx"))})
                   .contains("word/document.xml"));
   EXPECT_TRUE(testsupport::PdfText(out.filePath(name + QStringLiteral(".pdf"))).contains(QStringLiteral("thank you.")));
 }

@@ -1,6 +1,6 @@
-// Application.GetSpellingSuggestions and CheckSpellingOfWords over the real engine's spell checker (Debian's US English dictionary), the
-// language a check asks for mapped onto the dictionaries there are, and
-// spelling calls into an engine that died or hangs.
+// Application.GetSpellingSuggestions and CheckSpellingOfWords over the real engine's spell checker (Debian's US English
+// dictionary), the language a check asks for mapped onto the dictionaries there are, and spelling calls into an engine
+// that died or hangs.
 
 #include "EngineHelpers.h"
 #include "Printers.h"
@@ -42,20 +42,10 @@ TEST_F(EngineSpelling, ChecksWordsAsWritersCheckerDoes) {
     bool valid;
   };
   const Row rows[] = {
-      {"letter", true},
-      {"recieve", false},
-      {"Dear", true},
-      {"Recieve", false},
-      {"London", true},
-      {"london", false},  // a name needs its capital
-      {"HELLO", true},
-      {"RECIEVE", false},
-      {"don't", true},
-      {"it\u2019s", true},
-      {"dont't", false},
-      {"well-known", true},
-      {"well-knwon", false},
-      {"colour", false},  // US English
+      {"letter", true},  {"recieve", false},   {"Dear", true},        {"Recieve", false},
+      {"London", true},  {"london", false},  // a name needs its capital
+      {"HELLO", true},   {"RECIEVE", false},   {"don't", true},       {"it\u2019s", true},
+      {"dont't", false}, {"well-known", true}, {"well-knwon", false}, {"colour", false},  // US English
   };
   for (const Row& row : rows)
     EXPECT_EQ(application_->CheckSpellingOfWords({QString::fromUtf8(row.word)}), std::vector<bool>{row.valid})
@@ -75,8 +65,11 @@ TEST_F(EngineSpelling, SuggestsWhatTheCheckerOffersAndNothingForACorrectWord) {
   const struct {
     const char* word;
     const char* suggestion;
-  } rows[] = {{"recieve", "receive"}, {"definately", "definitely"}, {"teh", "the"},
-              {"Recieve", "Receive"}, {"well-knwon", "well-known"}};
+  } rows[] = {{"recieve", "receive"},
+              {"definately", "definitely"},
+              {"teh", "the"},
+              {"Recieve", "Receive"},
+              {"well-knwon", "well-known"}};
   for (const auto& row : rows) {
     const QStringList suggestions = application_->GetSpellingSuggestions(QString::fromUtf8(row.word));
     EXPECT_TRUE(suggestions.contains(QString::fromUtf8(row.suggestion)))
@@ -90,8 +83,7 @@ TEST_F(EngineSpelling, EnglishIsCheckedWithAnEnglishDictionaryAndNoOtherLanguage
   // checked with it.
   for (const char* language : {"en-US", "en-GB", "en", "C", ""}) {
     const Variant main{QString::fromLatin1(language)};
-    EXPECT_EQ(application_->CheckSpellingOfWords({QStringLiteral("color")}, main), std::vector<bool>{true})
-        << language;
+    EXPECT_EQ(application_->CheckSpellingOfWords({QStringLiteral("color")}, main), std::vector<bool>{true}) << language;
     EXPECT_EQ(application_->CheckSpellingOfWords({QStringLiteral("colour")}, main), std::vector<bool>{false})
         << language;
   }

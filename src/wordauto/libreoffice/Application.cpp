@@ -54,8 +54,7 @@ std::shared_ptr<wordauto::Document> ApplicationImpl::ActiveDocument() {
   });
 }
 
-void ApplicationImpl::Quit(const Variant& SaveChanges, const Variant& OriginalFormat,
-                           const Variant& RouteDocument) {
+void ApplicationImpl::Quit(const Variant& SaveChanges, const Variant& OriginalFormat, const Variant& RouteDocument) {
   session_->Call([&] {
     if (!IsDoNotSave(SaveChanges))
       throw WordError(QStringLiteral("Application.Quit: SaveChanges %1 is not offered; only "
@@ -75,9 +74,8 @@ struct SpellingArguments {
   css::lang::Locale dictionary;
 };
 
-SpellingArguments ReadSpellingArguments(Session& session, const char* operation,
-                                        const Variant& CustomDictionary, const Variant& IgnoreUppercase,
-                                        const Variant& MainDictionary) {
+SpellingArguments ReadSpellingArguments(Session& session, const char* operation, const Variant& CustomDictionary,
+                                        const Variant& IgnoreUppercase, const Variant& MainDictionary) {
   RequireOmitted({{"CustomDictionary", &CustomDictionary}, {"IgnoreUppercase", &IgnoreUppercase}}, operation);
   if (!(MainDictionary.IsEmpty() || MainDictionary.IsText()))
     throw WordError(QStringLiteral("%1: MainDictionary must name a language, not %2")
@@ -90,19 +88,18 @@ SpellingArguments ReadSpellingArguments(Session& session, const char* operation,
 }  // namespace
 
 QStringList ApplicationImpl::GetSpellingSuggestions(const QString& Word, const Variant& CustomDictionary,
-                                                    const Variant& IgnoreUppercase,
-                                                    const Variant& MainDictionary) {
+                                                    const Variant& IgnoreUppercase, const Variant& MainDictionary) {
   return session_->SpellingCall(Session::SpellingBound::Suggestions, [&] {
-    const SpellingArguments a = ReadSpellingArguments(*session_, "Application.GetSpellingSuggestions",
-                                                      CustomDictionary, IgnoreUppercase, MainDictionary);
+    const SpellingArguments a = ReadSpellingArguments(*session_, "Application.GetSpellingSuggestions", CustomDictionary,
+                                                      IgnoreUppercase, MainDictionary);
     return a.checker->Suggestions(Word, a.dictionary);
   });
 }
 
 std::vector<bool> ApplicationImpl::CheckSpellingOfWords(const QStringList& Words, const Variant& MainDictionary) {
   return session_->SpellingCall(Session::SpellingBound::Check, [&] {
-    const SpellingArguments a = ReadSpellingArguments(*session_, "Application.CheckSpellingOfWords", EmptyParam,
-                                                      EmptyParam, MainDictionary);
+    const SpellingArguments a =
+        ReadSpellingArguments(*session_, "Application.CheckSpellingOfWords", EmptyParam, EmptyParam, MainDictionary);
     std::vector<bool> valid;
     valid.reserve(Words.size());
     for (const QString& word : Words) valid.push_back(a.checker->IsValid(word, a.dictionary));

@@ -29,9 +29,7 @@ class ApplicationImpl : public wordauto::Application {
   QStringList GetSpellingSuggestions(const QString& Word, const wordauto::Variant& CustomDictionary,
                                      const wordauto::Variant& IgnoreUppercase,
                                      const wordauto::Variant& MainDictionary) override;
-  std::vector<bool> CheckSpellingOfWords(const QStringList& Words,
-                                         const wordauto::Variant& MainDictionary) override;
-
+  std::vector<bool> CheckSpellingOfWords(const QStringList& Words, const wordauto::Variant& MainDictionary) override;
 
  private:
   // The testing library's look inside (testing/Instances.cpp).
@@ -43,8 +41,7 @@ class ApplicationImpl : public wordauto::Application {
 class DocumentsImpl : public wordauto::Documents {
  public:
   explicit DocumentsImpl(std::shared_ptr<Session> session) : session_(std::move(session)) {}
-  std::shared_ptr<wordauto::Document> Add(const wordauto::Variant& Template,
-                                          const wordauto::Variant& NewTemplate,
+  std::shared_ptr<wordauto::Document> Add(const wordauto::Variant& Template, const wordauto::Variant& NewTemplate,
                                           const wordauto::Variant& DocumentType,
                                           const wordauto::Variant& Visible) override;
 

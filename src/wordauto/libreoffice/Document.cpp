@@ -46,8 +46,7 @@ std::shared_ptr<wordauto::Range> DocumentImpl::Range(const Variant& Start, const
   return Call([&] {
     const int start = Position(Start, 0, "Start");
     const int end = Position(End, Length() + 1, "End");
-    if (start > end)
-      throw WordError(QStringLiteral("Document.Range: Start %1 is after End %2").arg(start).arg(end));
+    if (start > end) throw WordError(QStringLiteral("Document.Range: Start %1 is after End %2").arg(start).arg(end));
     return std::shared_ptr<wordauto::Range>(std::make_shared<RangeImpl>(shared_from_this(), start, end));
   });
 }
@@ -87,9 +86,7 @@ void DocumentImpl::SelectSteps(int sa, int sb, int total) {
   }
 }
 
-int DocumentImpl::Steps(int position) const {
-  return surrogates_ ? CursorSteps(text_copy_, position) : position;
-}
+int DocumentImpl::Steps(int position) const { return surrogates_ ? CursorSteps(text_copy_, position) : position; }
 
 bool DocumentImpl::JoinsHeld(int a, int b, const Settings& settings) const {
   if (!held_ || a < held_->from || b > held_->from + held_->text.size()) return false;
@@ -141,7 +138,8 @@ namespace {
 // them, and their values in the same order.
 std::pair<Sequence<OUString>, Sequence<Any>> Sorted(const DocumentImpl::Settings& settings) {
   DocumentImpl::Settings sorted = settings;
-  std::sort(sorted.begin(), sorted.end(), [](const auto& x, const auto& y) { return std::strcmp(x.first, y.first) < 0; });
+  std::sort(sorted.begin(), sorted.end(),
+            [](const auto& x, const auto& y) { return std::strcmp(x.first, y.first) < 0; });
   Sequence<OUString> names(static_cast<sal_Int32>(sorted.size()));
   Sequence<Any> values(static_cast<sal_Int32>(sorted.size()));
   for (std::size_t i = 0; i < sorted.size(); ++i) {
@@ -210,97 +208,95 @@ const Reference<css::document::XDocumentProperties>& DocumentImpl::Properties() 
   // Title, author and language don't touch the text: what is held for the
   // engine stays held.
   if (!properties_.is())
-    properties_ = Reference<css::document::XDocumentPropertiesSupplier>(component_, UNO_QUERY_THROW)
-                      ->getDocumentProperties();
+    properties_ =
+        Reference<css::document::XDocumentPropertiesSupplier>(component_, UNO_QUERY_THROW)->getDocumentProperties();
   return properties_;
 }
 
 void DocumentImpl::SaveAs(const Variant& FileName, const Variant& FileFormat, const Variant& LockComments,
-                          const Variant& Password, const Variant& AddToRecentFiles,
-                          const Variant& WritePassword, const Variant& ReadOnlyRecommended,
-                          const Variant& EmbedTrueTypeFonts, const Variant& SaveNativePictureFormat,
-                          const Variant& SaveFormsData, const Variant& SaveAsAOCELetter,
-                          const Variant& Encoding, const Variant& InsertLineBreaks,
-                          const Variant& AllowSubstitutions, const Variant& LineEnding,
-                          const Variant& AddBiDiMarks) {
-  Call([&] {
-    RequireOmitted({{"LockComments", &LockComments},
-                    {"Password", &Password},
-                    {"AddToRecentFiles", &AddToRecentFiles},
-                    {"WritePassword", &WritePassword},
-                    {"ReadOnlyRecommended", &ReadOnlyRecommended},
-                    {"EmbedTrueTypeFonts", &EmbedTrueTypeFonts},
-                    {"SaveNativePictureFormat", &SaveNativePictureFormat},
-                    {"SaveFormsData", &SaveFormsData},
-                    {"SaveAsAOCELetter", &SaveAsAOCELetter},
-                    {"Encoding", &Encoding},
-                    {"InsertLineBreaks", &InsertLineBreaks},
-                    {"AllowSubstitutions", &AllowSubstitutions},
-                    {"LineEnding", &LineEnding},
-                    {"AddBiDiMarks", &AddBiDiMarks}},
-                   "Document.SaveAs");
-    if (!FileName.IsText() || FileName.ToText().isEmpty())
-      throw WordError(QStringLiteral("Document.SaveAs: the file name must be a path, not %1")
-                          .arg(FileName.Describe()));
-    const ExportFilter* filter = FileFormat.IsEmpty() ? &DefaultFilter(*session_)
-                                 : FileFormat.IsInt() ? FilterOf(FileFormat.ToInt())
-                                                      : nullptr;
-    if (!filter)
-      throw WordError(QStringLiteral("Document.SaveAs: the file format %1 is not offered")
-                          .arg(FileFormat.Describe()));
-    // A lone surrogate can't be a file name's character: the URL would carry
-    // it as bytes that are no UTF-8, a name that no program can show or
-    // address again. It becomes U+FFFD, as in the text.
-    const QFileInfo file(WholePairs(FileName.ToText()));
-    // The engine makes missing folders on its way to the file; a folder that
-    // is gone (removed after the user chose it) is a failure instead, as it
-    // is for any word processor.
-    if (!file.absoluteDir().exists())
-      throw WordError(RefusalCause(file.absoluteFilePath()), WordError::Kind::SaveRefused);
-    // A copy is written; the document stays as it was, attached to no file.
-    const Reference<css::frame::XStorable> storable(Component(), UNO_QUERY_THROW);
-    // A filter with settings (the PDF's) is given them; the others take none.
-    const bool settings = filter->settings != nullptr;
-    const css::beans::PropertyValue values[] = {
-        Property("FilterName", Any(rtl::OUString::createFromAscii(filter->name))), Property("Overwrite", Any(true)),
-        Property("FilterData", settings ? Any(filter->settings()) : Any())};
-    const Sequence<css::beans::PropertyValue> properties(values, settings ? 3 : 2);
-    DirectParagraphs();
-    // What the Word formats store of the document's statistics is the
-    // letter's own, not a count Writer made of it partly or earlier.
-    if (filter->storesStatistics) DocumentStatistics(*this).Update();
-    ClearStaleLock(file.absoluteFilePath());
-    const SaveLeftovers leftovers(file.absoluteFilePath(), session_->ProfileRoot());
-    try {
-      storable->storeToURL(ToOU(FileUrl(file.absoluteFilePath())), properties);
-    } catch (...) {
-      // An engine that failed the save took its file away itself; one that
-      // died or was given up while it wrote is gone by now.
-      leftovers.RemoveNew();
-      // One that refused it says little of why; what the user can mend is
-      // seen from here.
-      if (session_->EngineRunning()) {
-        const QString cause = RefusalCause(file.absoluteFilePath());
-        if (!cause.isEmpty()) throw WordError(cause, WordError::Kind::SaveRefused);
-      }
-      throw;
-    }
-  }, Length());
+                          const Variant& Password, const Variant& AddToRecentFiles, const Variant& WritePassword,
+                          const Variant& ReadOnlyRecommended, const Variant& EmbedTrueTypeFonts,
+                          const Variant& SaveNativePictureFormat, const Variant& SaveFormsData,
+                          const Variant& SaveAsAOCELetter, const Variant& Encoding, const Variant& InsertLineBreaks,
+                          const Variant& AllowSubstitutions, const Variant& LineEnding, const Variant& AddBiDiMarks) {
+  Call(
+      [&] {
+        RequireOmitted({{"LockComments", &LockComments},
+                        {"Password", &Password},
+                        {"AddToRecentFiles", &AddToRecentFiles},
+                        {"WritePassword", &WritePassword},
+                        {"ReadOnlyRecommended", &ReadOnlyRecommended},
+                        {"EmbedTrueTypeFonts", &EmbedTrueTypeFonts},
+                        {"SaveNativePictureFormat", &SaveNativePictureFormat},
+                        {"SaveFormsData", &SaveFormsData},
+                        {"SaveAsAOCELetter", &SaveAsAOCELetter},
+                        {"Encoding", &Encoding},
+                        {"InsertLineBreaks", &InsertLineBreaks},
+                        {"AllowSubstitutions", &AllowSubstitutions},
+                        {"LineEnding", &LineEnding},
+                        {"AddBiDiMarks", &AddBiDiMarks}},
+                       "Document.SaveAs");
+        if (!FileName.IsText() || FileName.ToText().isEmpty())
+          throw WordError(
+              QStringLiteral("Document.SaveAs: the file name must be a path, not %1").arg(FileName.Describe()));
+        const ExportFilter* filter = FileFormat.IsEmpty() ? &DefaultFilter(*session_)
+                                     : FileFormat.IsInt() ? FilterOf(FileFormat.ToInt())
+                                                          : nullptr;
+        if (!filter)
+          throw WordError(
+              QStringLiteral("Document.SaveAs: the file format %1 is not offered").arg(FileFormat.Describe()));
+        // A lone surrogate can't be a file name's character: the URL would carry
+        // it as bytes that are no UTF-8, a name that no program can show or
+        // address again. It becomes U+FFFD, as in the text.
+        const QFileInfo file(WholePairs(FileName.ToText()));
+        // The engine makes missing folders on its way to the file; a folder that
+        // is gone (removed after the user chose it) is a failure instead, as it
+        // is for any word processor.
+        if (!file.absoluteDir().exists())
+          throw WordError(RefusalCause(file.absoluteFilePath()), WordError::Kind::SaveRefused);
+        // A copy is written; the document stays as it was, attached to no file.
+        const Reference<css::frame::XStorable> storable(Component(), UNO_QUERY_THROW);
+        // A filter with settings (the PDF's) is given them; the others take none.
+        const bool settings = filter->settings != nullptr;
+        const css::beans::PropertyValue values[] = {
+            Property("FilterName", Any(rtl::OUString::createFromAscii(filter->name))), Property("Overwrite", Any(true)),
+            Property("FilterData", settings ? Any(filter->settings()) : Any())};
+        const Sequence<css::beans::PropertyValue> properties(values, settings ? 3 : 2);
+        DirectParagraphs();
+        // What the Word formats store of the document's statistics is the
+        // letter's own, not a count Writer made of it partly or earlier.
+        if (filter->storesStatistics) DocumentStatistics(*this).Update();
+        ClearStaleLock(file.absoluteFilePath());
+        const SaveLeftovers leftovers(file.absoluteFilePath(), session_->ProfileRoot());
+        try {
+          storable->storeToURL(ToOU(FileUrl(file.absoluteFilePath())), properties);
+        } catch (...) {
+          // An engine that failed the save took its file away itself; one that
+          // died or was given up while it wrote is gone by now.
+          leftovers.RemoveNew();
+          // One that refused it says little of why; what the user can mend is
+          // seen from here.
+          if (session_->EngineRunning()) {
+            const QString cause = RefusalCause(file.absoluteFilePath());
+            if (!cause.isEmpty()) throw WordError(cause, WordError::Kind::SaveRefused);
+          }
+          throw;
+        }
+      },
+      Length());
 }
 
 std::int32_t DocumentImpl::ComputeStatistics(std::int32_t Statistic, const Variant& IncludeFootnotesAndEndnotes) {
   return DocumentStatistics(*this).Compute(Statistic, IncludeFootnotesAndEndnotes);
 }
 
-void DocumentImpl::Close(const Variant& SaveChanges, const Variant& OriginalFormat,
-                         const Variant& RouteDocument) {
+void DocumentImpl::Close(const Variant& SaveChanges, const Variant& OriginalFormat, const Variant& RouteDocument) {
   Call([&] {
     if (!IsDoNotSave(SaveChanges))
       throw WordError(QStringLiteral("Document.Close: SaveChanges %1 is not offered; only "
                                      "wdDoNotSaveChanges closes a document")
                           .arg(SaveChanges.Describe()));
-    RequireOmitted({{"OriginalFormat", &OriginalFormat}, {"RouteDocument", &RouteDocument}},
-                   "Document.Close");
+    RequireOmitted({{"OriginalFormat", &OriginalFormat}, {"RouteDocument", &RouteDocument}}, "Document.Close");
     auto& open = session_->OpenDocuments();
     open.erase(std::remove(open.begin(), open.end(), shared_from_this()), open.end());
     CloseNow();

@@ -41,10 +41,8 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   void Activate() override {
     Call([] {});
   }
-  std::shared_ptr<wordauto::Range> Range(const wordauto::Variant& Start,
-                                         const wordauto::Variant& End) override;
-  std::shared_ptr<wordauto::DocumentProperty> BuiltInDocumentProperties(
-      const wordauto::Variant& Index) override;
+  std::shared_ptr<wordauto::Range> Range(const wordauto::Variant& Start, const wordauto::Variant& End) override;
+  std::shared_ptr<wordauto::DocumentProperty> BuiltInDocumentProperties(const wordauto::Variant& Index) override;
   void SaveAs(const wordauto::Variant& FileName, const wordauto::Variant& FileFormat,
               const wordauto::Variant& LockComments, const wordauto::Variant& Password,
               const wordauto::Variant& AddToRecentFiles, const wordauto::Variant& WritePassword,
@@ -56,8 +54,7 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   void Close(const wordauto::Variant& SaveChanges, const wordauto::Variant& OriginalFormat,
              const wordauto::Variant& RouteDocument) override;
   // Counted by DocumentStatistics (Statistics.h).
-  std::int32_t ComputeStatistics(std::int32_t Statistic,
-                                 const wordauto::Variant& IncludeFootnotesAndEndnotes) override;
+  std::int32_t ComputeStatistics(std::int32_t Statistic, const wordauto::Variant& IncludeFootnotesAndEndnotes) override;
 
   // Makes each paragraph whose first strong character is right-to-left a
   // right-to-left paragraph, as the program's editor shows it; its

@@ -48,8 +48,7 @@ QString ConnectionUrl(const QString& pipeName) { return QStringLiteral("uno:") +
 
 css::uno::Reference<css::uno::XInterface> AwaitAnswer(Process& process, const QString& pipeName,
                                                       const std::function<void()>& restart,
-                                                      const std::function<bool()>& tooLate,
-                                                      const QString& lateText) {
+                                                      const std::function<bool()>& tooLate, const QString& lateText) {
   const auto resolver = css::bridge::UnoUrlResolver::create(LocalContext());
   const rtl::OUString url = ToOU(ConnectionUrl(pipeName));
   int restarts = 0;

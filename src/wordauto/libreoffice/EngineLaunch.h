@@ -43,7 +43,6 @@ QString ConnectionUrl(const QString& pipeName);
 // one that broke while it was set up, is thrown as it is.
 css::uno::Reference<css::uno::XInterface> AwaitAnswer(Process& process, const QString& pipeName,
                                                       const std::function<void()>& restart,
-                                                      const std::function<bool()>& tooLate,
-                                                      const QString& lateText);
+                                                      const std::function<bool()>& tooLate, const QString& lateText);
 
 }  // namespace lo

@@ -4,9 +4,9 @@
 // function alone is given default visibility, and C linkage so that its
 // symbol is its plain name.
 
+#include "wordauto/WordServer.h"
 #include "wordauto/libreoffice/Application.h"
 #include "wordauto/libreoffice/WordLayer.h"
-#include "wordauto/WordServer.h"
 
 #include <type_traits>
 

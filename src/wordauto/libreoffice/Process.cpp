@@ -40,8 +40,8 @@ void Process::Start(const QString& program, const QStringList& arguments, const 
   std::vector<char*> envp;
   for (char** e = environ; *e; ++e) {
     if (std::strncmp(*e, "URE_BOOTSTRAP=", 14) == 0) continue;
-    if (!temporaryFolder.isEmpty() && (std::strncmp(*e, "TMPDIR=", 7) == 0 || std::strncmp(*e, "TMP=", 4) == 0 ||
-                                       std::strncmp(*e, "TEMP=", 5) == 0))
+    if (!temporaryFolder.isEmpty() &&
+        (std::strncmp(*e, "TMPDIR=", 7) == 0 || std::strncmp(*e, "TMP=", 4) == 0 || std::strncmp(*e, "TEMP=", 5) == 0))
       continue;
     envp.push_back(*e);
   }

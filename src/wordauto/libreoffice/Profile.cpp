@@ -102,12 +102,10 @@ std::unique_ptr<Profile> Profile::CreateIn(const QString& temp) {
   }
   for (int attempt = 0;; ++attempt) {
     const QString root = temp + u'/' + QLatin1String(kProfilePrefix) + RandomName();
-    if (renameat2(AT_FDCWD, draft.constData(), AT_FDCWD, QFile::encodeName(root).constData(),
-                  RENAME_NOREPLACE) == 0) {
+    if (renameat2(AT_FDCWD, draft.constData(), AT_FDCWD, QFile::encodeName(root).constData(), RENAME_NOREPLACE) == 0) {
       std::unique_ptr<Profile> profile(new Profile(root, fd));
       // The engine's temporary folder is part of what the folder must hold.
-      if (mkdir(QFile::encodeName(root + QStringLiteral("/tmp")).constData(), 0700) != 0)
-        throw WordError(ErrorText());
+      if (mkdir(QFile::encodeName(root + QStringLiteral("/tmp")).constData(), 0700) != 0) throw WordError(ErrorText());
       return profile;
     }
     if (errno != EEXIST || attempt == 3) {
@@ -153,8 +151,7 @@ void RemoveStaleProfilesIn(const QString& temp) {
     const QString root = temp + u'/' + name;
     const QByteArray rootPath = QFile::encodeName(root);
     struct stat st {};
-    if (lstat(rootPath.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
-      continue;
+    if (lstat(rootPath.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) continue;
     const QByteArray lockPath = rootPath + '/' + kLockFileName;
     const int fd = open(lockPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {

@@ -16,16 +16,18 @@ std::vector<SeedFile> SeedFiles(SeedParts parts) {
 
   QByteArray items;
   if (parts.testFlag(SeedPart::MacrosOff)) {
-    items += "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">"
-             "<prop oor:name=\"DisableMacrosExecution\" oor:op=\"fuse\"><value>true</value></prop></item>\n"
-             "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">"
-             "<prop oor:name=\"MacroSecurityLevel\" oor:op=\"fuse\"><value>3</value></prop></item>\n";
+    items +=
+        "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">"
+        "<prop oor:name=\"DisableMacrosExecution\" oor:op=\"fuse\"><value>true</value></prop></item>\n"
+        "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">"
+        "<prop oor:name=\"MacroSecurityLevel\" oor:op=\"fuse\"><value>3</value></prop></item>\n";
   }
   const QByteArray version = parts.testFlag(SeedPart::LastVersion) ? EngineProductVersion() : QByteArray();
   if (!version.isEmpty()) {
-    items += "<item oor:path=\"/org.openoffice.Setup/Product\">"
-             "<prop oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\"><value>" +
-             version + "</value></prop></item>\n";
+    items +=
+        "<item oor:path=\"/org.openoffice.Setup/Product\">"
+        "<prop oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\"><value>" +
+        version + "</value></prop></item>\n";
   }
   if (!items.isEmpty()) {
     files.push_back({QStringLiteral("user/registrymodifications.xcu"),

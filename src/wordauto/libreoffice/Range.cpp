@@ -67,41 +67,45 @@ void RangeImpl::SetEnd(std::int32_t position) {
 }
 
 QString RangeImpl::Text() {
-  return document_->Call([&] {
-    Normalize();
-    // The document's copy holds exactly what was written to the engine, marks
-    // as "\r"; reading it spares a round trip that would select and fetch
-    // the same text.
-    const int writerEnd = std::min(end_, document_->Length());
-    QString text = writerEnd > start_ ? document_->TextCopy().mid(start_, writerEnd - start_) : QString();
-    if (CoversFinalMark()) text += u'\r';
-    return text;
-  }, static_cast<qsizetype>(end_) - start_);
+  return document_->Call(
+      [&] {
+        Normalize();
+        // The document's copy holds exactly what was written to the engine, marks
+        // as "\r"; reading it spares a round trip that would select and fetch
+        // the same text.
+        const int writerEnd = std::min(end_, document_->Length());
+        QString text = writerEnd > start_ ? document_->TextCopy().mid(start_, writerEnd - start_) : QString();
+        if (CoversFinalMark()) text += u'\r';
+        return text;
+      },
+      static_cast<qsizetype>(end_) - start_);
 }
 
 void RangeImpl::SetText(const QString& text) {
-  document_->Call([&] {
-    Normalize();
-    const bool final = CoversFinalMark();
-    const int writerEnd = std::min(end_, document_->Length());
-    const QString written = ParagraphMarks(text);
-    // Only what differs from the covered text is replaced: a write that keeps
-    // the range's text and adds to it (the usual way a letter grows) inserts
-    // just the addition, and the text kept keeps its formatting.
-    const QString& copy = document_->TextCopy();
-    qsizetype same = 0;
-    const qsizetype limit = std::min<qsizetype>(writerEnd - start_, written.size());
-    while (same < limit && copy[start_ + same] == written[same]) ++same;
-    if (same > 0 && written[same - 1].isHighSurrogate()) --same;  // never split a pair
-    if (same < written.size() || start_ + same < writerEnd) {
-      // Character settings made while the range was empty go with the text
-      // written into it.
-      static const DocumentImpl::Settings none;
-      document_->Replace(start_ + static_cast<int>(same), writerEnd, written.mid(same),
-                         same < written.size() ? pending_ : none);
-    }
-    end_ = start_ + static_cast<int>(written.size()) + (final ? 1 : 0);
-  }, text.size() + (static_cast<qsizetype>(end_) - start_));
+  document_->Call(
+      [&] {
+        Normalize();
+        const bool final = CoversFinalMark();
+        const int writerEnd = std::min(end_, document_->Length());
+        const QString written = ParagraphMarks(text);
+        // Only what differs from the covered text is replaced: a write that keeps
+        // the range's text and adds to it (the usual way a letter grows) inserts
+        // just the addition, and the text kept keeps its formatting.
+        const QString& copy = document_->TextCopy();
+        qsizetype same = 0;
+        const qsizetype limit = std::min<qsizetype>(writerEnd - start_, written.size());
+        while (same < limit && copy[start_ + same] == written[same]) ++same;
+        if (same > 0 && written[same - 1].isHighSurrogate()) --same;  // never split a pair
+        if (same < written.size() || start_ + same < writerEnd) {
+          // Character settings made while the range was empty go with the text
+          // written into it.
+          static const DocumentImpl::Settings none;
+          document_->Replace(start_ + static_cast<int>(same), writerEnd, written.mid(same),
+                             same < written.size() ? pending_ : none);
+        }
+        end_ = start_ + static_cast<int>(written.size()) + (final ? 1 : 0);
+      },
+      text.size() + (static_cast<qsizetype>(end_) - start_));
 }
 
 void RangeImpl::InsertParagraphAfter() {

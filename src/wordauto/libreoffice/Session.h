@@ -62,8 +62,7 @@ class Session {
   enum class SpellingBound { Check, Suggestions };
   template <typename F>
   auto SpellingCall(SpellingBound kind, F&& f) -> decltype(f()) {
-    return CallWithin(kind == SpellingBound::Check ? bounds_.spellingMs : bounds_.suggestionsMs,
-                      std::forward<F>(f));
+    return CallWithin(kind == SpellingBound::Check ? bounds_.spellingMs : bounds_.suggestionsMs, std::forward<F>(f));
   }
 
   // Runs one operation as Call does, within `boundMs` milliseconds (0:

@@ -52,8 +52,8 @@ Locale DictionaryFor(const Locale& wanted, const std::vector<Locale>& dictionari
   const rtl::OUString& language = none ? english : wanted.Language;
   const rtl::OUString& country = none ? us : wanted.Country;
   const bool inEnglish = Same(language, english);
-  for (const Locale* found : {find(language, &country), inEnglish ? find(english, &us) : nullptr,
-                              find(language, nullptr)})
+  for (const Locale* found :
+       {find(language, &country), inEnglish ? find(english, &us) : nullptr, find(language, nullptr)})
     if (found) return *found;
   return Locale();
 }
@@ -80,9 +80,7 @@ Locale Spelling::Dictionary(const QString& tag) {
   return locale;
 }
 
-bool Spelling::IsValid(const QString& word, const Locale& locale) {
-  return checker_->isValid(ToOU(word), locale, {});
-}
+bool Spelling::IsValid(const QString& word, const Locale& locale) { return checker_->isValid(ToOU(word), locale, {}); }
 
 QStringList Spelling::Suggestions(const QString& word, const Locale& locale) {
   const Reference<css::linguistic2::XSpellAlternatives> alternatives = checker_->spell(ToOU(word), locale, {});

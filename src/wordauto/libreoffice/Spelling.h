@@ -27,8 +27,7 @@ css::lang::Locale LocaleOfTag(const QString& tag);
 // uses: `wanted` itself; else the same language in another country (its own
 // country first when the language is English: US); else English, US first;
 // else none (an empty language).
-css::lang::Locale DictionaryFor(const css::lang::Locale& wanted,
-                                const std::vector<css::lang::Locale>& dictionaries);
+css::lang::Locale DictionaryFor(const css::lang::Locale& wanted, const std::vector<css::lang::Locale>& dictionaries);
 
 class Spelling {
  public:

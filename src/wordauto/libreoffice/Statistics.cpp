@@ -61,12 +61,14 @@ void DocumentStatistics::Update() {
 }
 
 std::int32_t DocumentStatistics::Compute(std::int32_t Statistic, const Variant& IncludeFootnotesAndEndnotes) {
-  return document_.Call([&]() -> std::int32_t {
-    RequireOmitted({{"IncludeFootnotesAndEndnotes", &IncludeFootnotesAndEndnotes}}, "Document.ComputeStatistics");
-    if (Statistic != wordauto::wdStatisticWords && Statistic != wordauto::wdStatisticPages)
-      throw WordError(QStringLiteral("Document.ComputeStatistics: the statistic %1 is not offered").arg(Statistic));
-    return Statistic == wordauto::wdStatisticWords ? Words() : Pages();
-  }, document_.Length());
+  return document_.Call(
+      [&]() -> std::int32_t {
+        RequireOmitted({{"IncludeFootnotesAndEndnotes", &IncludeFootnotesAndEndnotes}}, "Document.ComputeStatistics");
+        if (Statistic != wordauto::wdStatisticWords && Statistic != wordauto::wdStatisticPages)
+          throw WordError(QStringLiteral("Document.ComputeStatistics: the statistic %1 is not offered").arg(Statistic));
+        return Statistic == wordauto::wdStatisticWords ? Words() : Pages();
+      },
+      document_.Length());
 }
 
 }  // namespace lo

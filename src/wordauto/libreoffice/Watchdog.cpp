@@ -2,8 +2,7 @@
 
 namespace lo {
 
-Watchdog::Watchdog(std::function<void()> onExpiry)
-    : onExpiry_(std::move(onExpiry)), thread_([this] { Run(); }) {}
+Watchdog::Watchdog(std::function<void()> onExpiry) : onExpiry_(std::move(onExpiry)), thread_([this] { Run(); }) {}
 
 Watchdog::~Watchdog() {
   {

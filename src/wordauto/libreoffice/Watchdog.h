@@ -43,9 +43,7 @@ class Watchdog {
 
 class ArmedScope {
  public:
-  ArmedScope(Watchdog& watchdog, int milliseconds) : watchdog_(watchdog) {
-    watchdog_.Arm(milliseconds);
-  }
+  ArmedScope(Watchdog& watchdog, int milliseconds) : watchdog_(watchdog) { watchdog_.Arm(milliseconds); }
   ~ArmedScope() { watchdog_.Disarm(); }
   ArmedScope(const ArmedScope&) = delete;
   ArmedScope& operator=(const ArmedScope&) = delete;

@@ -12,11 +12,20 @@ namespace lo {
 std::optional<css::uno::Any> WriterAlignment(std::int32_t alignment) {
   css::style::ParagraphAdjust adjust;
   switch (alignment) {
-    case wordauto::wdAlignParagraphLeft: adjust = css::style::ParagraphAdjust_LEFT; break;
-    case wordauto::wdAlignParagraphCenter: adjust = css::style::ParagraphAdjust_CENTER; break;
-    case wordauto::wdAlignParagraphRight: adjust = css::style::ParagraphAdjust_RIGHT; break;
-    case kWdAlignParagraphJustify: adjust = css::style::ParagraphAdjust_BLOCK; break;
-    default: return std::nullopt;
+    case wordauto::wdAlignParagraphLeft:
+      adjust = css::style::ParagraphAdjust_LEFT;
+      break;
+    case wordauto::wdAlignParagraphCenter:
+      adjust = css::style::ParagraphAdjust_CENTER;
+      break;
+    case wordauto::wdAlignParagraphRight:
+      adjust = css::style::ParagraphAdjust_RIGHT;
+      break;
+    case kWdAlignParagraphJustify:
+      adjust = css::style::ParagraphAdjust_BLOCK;
+      break;
+    default:
+      return std::nullopt;
   }
   return css::uno::Any(static_cast<sal_Int16>(adjust));
 }
@@ -28,11 +37,15 @@ std::int32_t WordAlignment(const css::uno::Any& paraAdjust) {
   if (paraAdjust >>= adjust) raw = static_cast<sal_Int16>(adjust);
   else paraAdjust >>= raw;
   switch (static_cast<css::style::ParagraphAdjust>(raw)) {
-    case css::style::ParagraphAdjust_RIGHT: return wordauto::wdAlignParagraphRight;
-    case css::style::ParagraphAdjust_CENTER: return wordauto::wdAlignParagraphCenter;
+    case css::style::ParagraphAdjust_RIGHT:
+      return wordauto::wdAlignParagraphRight;
+    case css::style::ParagraphAdjust_CENTER:
+      return wordauto::wdAlignParagraphCenter;
     case css::style::ParagraphAdjust_BLOCK:
-    case css::style::ParagraphAdjust_STRETCH: return kWdAlignParagraphJustify;
-    default: return wordauto::wdAlignParagraphLeft;
+    case css::style::ParagraphAdjust_STRETCH:
+      return kWdAlignParagraphJustify;
+    default:
+      return wordauto::wdAlignParagraphLeft;
   }
 }
 
@@ -45,10 +58,12 @@ css::style::LineSpacing WriterLineSpacing(float points) {
 
 float WordLineSpacing(const css::style::LineSpacing& spacing) {
   switch (spacing.Mode) {
-    case css::style::LineSpacingMode::PROP: return spacing.Height * kPointsPerLine / 100.0f;
+    case css::style::LineSpacingMode::PROP:
+      return spacing.Height * kPointsPerLine / 100.0f;
     case css::style::LineSpacingMode::LEADING:  // added to a single line
       return kPointsPerLine + spacing.Height * kPointsPerInch / kHundredthsOfMmPerInch;
-    default: return spacing.Height * kPointsPerInch / kHundredthsOfMmPerInch;  // FIX, MINIMUM
+    default:
+      return spacing.Height * kPointsPerInch / kHundredthsOfMmPerInch;  // FIX, MINIMUM
   }
 }
 

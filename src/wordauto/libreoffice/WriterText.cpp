@@ -38,8 +38,7 @@ void MoveCursor(const css::uno::Reference<css::text::XTextCursor>& cursor, int s
     const int chunk = std::clamp(steps, -32767, 32767);
     const bool moved = chunk > 0 ? cursor->goRight(static_cast<sal_Int16>(chunk), expand)
                                  : cursor->goLeft(static_cast<sal_Int16>(-chunk), expand);
-    if (!moved)
-      throw wordauto::WordError(QStringLiteral("The document's text is not where this range expects it"));
+    if (!moved) throw wordauto::WordError(QStringLiteral("The document's text is not where this range expects it"));
     steps -= chunk;
   }
 }

@@ -5,9 +5,9 @@
 // engine holds them. The library scrivona_engine_testing: the program and its
 // module never link it.
 
+#include "wordauto/WordServer.h"
 #include "wordauto/libreoffice/Bounds.h"
 #include "wordauto/libreoffice/WordLayer.h"
-#include "wordauto/WordServer.h"
 
 #include <QString>
 #include <QStringList>
