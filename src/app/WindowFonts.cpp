@@ -11,8 +11,8 @@ namespace app {
 int LoadTahoma() {
   // Only the regular face. Wine's tahomabd.ttf calls itself Tahoma Bold, but
   // its outlines are of regular weight (wider, not heavier): with it, every
-  // bold caption would look lighter than the labels. Without it, Qt draws
-  // Tahoma's bold by emboldening the regular face, which reads as bold.
+  // bold caption would look lighter than the labels. Without it, Tahoma has
+  // no bold face, and BoldOf gives bold text one of its own.
   const QString file = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
   return QFile::exists(file) && QFontDatabase::addApplicationFont(file) >= 0 ? 1 : 0;
 }
