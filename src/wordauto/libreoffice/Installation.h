@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 namespace lo {
 
 QString ProgramFolder();
@@ -21,5 +23,7 @@ QByteArray EngineBuildId();
 // The product version ("7.4"), from the shipped configuration
 // (share/registry/main.xcd); empty when it can't be read.
 QByteArray EngineProductVersion();
+// The same, from the registry's text.
+QByteArray ProductVersionIn(QIODevice& registry);
 
 }  // namespace lo
