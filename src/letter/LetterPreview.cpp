@@ -1,9 +1,11 @@
 #include "letter/LetterPreview.h"
 
+#include "letter/pdf/PdfModule.h"
+#include "wordauto/WordServer.h"
+
 #include <QDir>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPdfDocument>
+#include <QLibrary>
 #include <QTemporaryDir>
 
 #include <utility>
@@ -25,23 +27,31 @@ auto Quietly(F&& f) -> std::optional<decltype(f())> {
 
 }  // namespace
 
+namespace {
+
+// The renderer, from its module, loaded at the first call; none when the
+// module can't be loaded (the preview is left out then).
+RenderFirstPageFunction Renderer() {
+  static const RenderFirstPageFunction renderer = [] {
+    // Never unloaded: loading it again would only count up the loader's
+    // reference.
+    auto* library = new QLibrary(wordauto::InstalledModulePath(QString::fromLatin1(kPdfModuleFile)));
+    return reinterpret_cast<RenderFirstPageFunction>(library->resolve(kRenderFirstPageSymbol));
+  }();
+  return renderer;
+}
+
+}  // namespace
+
 RenderedPdf RenderFirstPage(const QString& pdf, int width) {
   RenderedPdf rendered;
-  QPdfDocument document;
-  if (document.load(pdf) != QPdfDocument::Error::None || document.pageCount() < 1) return rendered;
-  rendered.pages = document.pageCount();
-  const QSizeF points = document.pagePointSize(0);
-  if (points.isEmpty()) return rendered;
+  const RenderFirstPageFunction render = Renderer();
   // As sharp as the screen shows it.
   const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-  const int pixels = qRound(width * ratio);
-  const QSize size(pixels, qRound(pixels * points.height() / points.width()));
-  // QtPdf leaves what the page doesn't paint transparent: the page is
-  // white paper.
-  rendered.firstPage = QImage(size, QImage::Format_RGB32);
-  rendered.firstPage.fill(Qt::white);
-  QPainter(&rendered.firstPage).drawImage(0, 0, document.render(0, size));
-  rendered.firstPage.setDevicePixelRatio(ratio);
+  int pages = 0;
+  if (!render || !render(pdf, qRound(width * ratio), &rendered.firstPage, &pages)) return {};
+  rendered.pages = pages;
+  if (!rendered.firstPage.isNull()) rendered.firstPage.setDevicePixelRatio(ratio);
   return rendered;
 }
 

@@ -40,9 +40,10 @@ NewApplicationFunction Resolve(const QString& modulePath) {
   return function;
 }
 
-QString InstalledModulePath() {
+}  // namespace
+
+QString InstalledModulePath(const QString& file) {
   const QString binaryDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-  const QString file = QString::fromLocal8Bit(TheEngineModule().fileName);
   const QStringList candidates{
       QDir(binaryDir).filePath(file),
       QDir(binaryDir).filePath(QStringLiteral(SCRIVONA_MODULE_RELATIVE_DIR "/") + file),
@@ -53,8 +54,6 @@ QString InstalledModulePath() {
   return candidates.front();  // fails to load, with the loader's own text
 }
 
-}  // namespace
-
 ServerFactory ModuleServer(const QString& modulePath) {
   return [modulePath]() -> std::shared_ptr<Application> {
     std::shared_ptr<Application> application(Resolve(modulePath)());
@@ -64,7 +63,7 @@ ServerFactory ModuleServer(const QString& modulePath) {
 }
 
 ServerFactory InstalledServer() {
-  return [] { return ModuleServer(InstalledModulePath())(); };
+  return [] { return ModuleServer(InstalledModulePath(QString::fromLocal8Bit(TheEngineModule().fileName)))(); };
 }
 
 }  // namespace wordauto

@@ -21,6 +21,10 @@ using ServerFactory = std::function<std::shared_ptr<Application>()>;
 using NewApplicationFunction = Application* (*)();
 inline constexpr const char* kNewApplicationSymbol = "scrivona_new_word_application";
 
+// The path of one of the program's modules: the file beside the program's
+// binary (a build), or in the installed module folder relative to it.
+QString InstalledModulePath(const QString& file);
+
 // The module at this path.
 ServerFactory ModuleServer(const QString& modulePath);
 // The module beside the program's binary, or in the installed module folder
