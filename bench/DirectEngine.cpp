@@ -15,25 +15,34 @@
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XDocumentProperties.hpp>
 #include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
+#include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/linguistic2/LinguServiceManager.hpp>
 #include <com/sun/star/linguistic2/XSpellChecker.hpp>
 #include <com/sun/star/style/LineSpacing.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+#include <com/sun/star/text/WritingMode2.hpp>
+#include <com/sun/star/text/XPageCursor.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
 #include <rtl/ustring.hxx>
 
 #include <QByteArray>
@@ -117,6 +126,54 @@ DirectEngine::~DirectEngine() {
   }
 }
 
+namespace {
+
+// The document the program makes, as a client of the engine's own would make
+// it, so that both write the same files: it records no undo steps and is laid
+// out only when needed; its text is in the user's language in every script;
+// its page has an inch of margin on every side and runs left to right, as
+// its paragraphs do.
+void MakeTheProgramsDocument(const Reference<lang::XComponent>& component, const Reference<frame::XModel>& model) {
+  Reference<document::XUndoManagerSupplier>(component, UNO_QUERY_THROW)->getUndoManager()->lock();
+  model->lockControllers();
+  const uno::Any language(lo::WriterLanguage(QLocale()));
+  const Reference<beans::XPropertySet> defaults(
+      Reference<lang::XMultiServiceFactory>(component, UNO_QUERY_THROW)->createInstance("com.sun.star.text.Defaults"),
+      UNO_QUERY_THROW);
+  for (const char* name : {"CharLocale", "CharLocaleAsian", "CharLocaleComplex"})
+    defaults->setPropertyValue(OUString::createFromAscii(name), language);
+  const Reference<container::XNameAccess> families(
+      Reference<style::XStyleFamiliesSupplier>(component, UNO_QUERY_THROW)->getStyleFamilies(), UNO_QUERY_THROW);
+  const auto standard = [&families](const char* family) {
+    const Reference<container::XNameAccess> styles(families->getByName(OUString::createFromAscii(family)),
+                                                   UNO_QUERY_THROW);
+    return Reference<beans::XPropertySet>(styles->getByName("Standard"), UNO_QUERY_THROW);
+  };
+  const Reference<beans::XPropertySet> page = standard("PageStyles");
+  for (const char* name : {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"})
+    page->setPropertyValue(OUString::createFromAscii(name), uno::Any(sal_Int32{2540}));
+  const uno::Any leftToRight(text::WritingMode2::LR_TB);
+  page->setPropertyValue("WritingMode", leftToRight);
+  standard("ParagraphStyles")->setPropertyValue("WritingMode", leftToRight);
+}
+
+// The letter's statistics counted whole before the Word document is written,
+// as the program has them: its pages from the layout, its words counted
+// anew.
+void CountWhole(const Reference<lang::XComponent>& component, const Reference<frame::XModel>& model) {
+  model->unlockControllers();
+  const Reference<text::XTextViewCursorSupplier> view(model->getCurrentController(), UNO_QUERY_THROW);
+  Reference<text::XPageCursor>(view->getViewCursor(), UNO_QUERY_THROW)->jumpToLastPage();
+  model->lockControllers();
+  const Reference<util::XModifiable> modifiable(component, UNO_QUERY_THROW);
+  modifiable->setModified(true);
+  sal_Int32 words = 0;
+  Reference<beans::XPropertySet>(component, UNO_QUERY_THROW)->getPropertyValue("WordCount") >>= words;
+  modifiable->setModified(false);
+}
+
+}  // namespace
+
 double DirectEngine::Start(double timeoutSeconds) {
   auto& d = *impl_;
   lo::LocalContext();  // this side's UNO runtime, made before the clock starts
@@ -188,6 +245,8 @@ double DirectEngine::WriteLetter(const LetterContent& letter, const QString& doc
         d.desktop->loadComponentFromURL("private:factory/swriter", "_blank", 0, hidden);
     Reference<text::XTextDocument> document(component, UNO_QUERY_THROW);
     Reference<text::XText> text = document->getText();
+    const Reference<frame::XModel> model(component, UNO_QUERY_THROW);
+    MakeTheProgramsDocument(component, model);
     step("new document");
     Reference<text::XTextCursor> cursor = text->createTextCursor();
     text->setString(ToOU(letter.text));
@@ -226,6 +285,7 @@ double DirectEngine::WriteLetter(const LetterContent& letter, const QString& doc
     step("title, author, language");
 
     Reference<frame::XStorable> storable(document, UNO_QUERY_THROW);
+    CountWhole(component, model);
     storable->storeToURL(ToOU(lo::FileUrl(docxPath)),
                          Properties({Property("FilterName", uno::Any(OUString::createFromAscii(lo::kDocxFilter))),
                                      Property("Overwrite", uno::Any(true))}));
