@@ -42,7 +42,7 @@ std::vector<Goal> Goals(const Ratios& r) {
   return {{"pass_over_limit", r.passOverLimit, "<= 1.1", r.passOverLimit <= 1.1},
           {"peer_over_pass", r.peerOverPass, ">= 100", r.peerOverPass >= 100},
           {"startup_over_bare", r.startupOverBare, "<= 1.1", r.startupOverBare <= 1.1},
-          {"window_over_bare", r.windowOverBare, "<= 1.3", r.windowOverBare <= 1.3},
+          {"window_over_bare", r.windowOverBare, "<= 1.15", r.windowOverBare <= 1.15},
           {"preview_over_pass", r.previewOverPass, "< 0.2", r.previewOverPass < 0.2}};
 }
 
