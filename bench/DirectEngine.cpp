@@ -10,6 +10,7 @@
 #include "wordauto/libreoffice/WriterText.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
@@ -255,8 +256,15 @@ double DirectEngine::WriteLetter(const LetterContent& letter, const QString& doc
     cursor->gotoStart(false);
     cursor->gotoEnd(true);
     Reference<beans::XPropertySet> props(cursor, UNO_QUERY_THROW);
-    props->setPropertyValue("CharFontName", uno::Any(ToOU(letter.fontName)));
-    props->setPropertyValue("CharHeight", uno::Any(letter.fontSize));
+    // The font and size of the text in every script kind, as the program
+    // sets them.
+    const uno::Any font(ToOU(letter.fontName));
+    const uno::Any size(letter.fontSize);
+    const OUString names[] = {"CharFontName", "CharFontNameAsian", "CharFontNameComplex",
+                              "CharHeight",   "CharHeightAsian",   "CharHeightComplex"};  // in the order a set takes
+    const uno::Any values[] = {font, font, font, size, size, size};
+    Reference<beans::XMultiPropertySet>(cursor, UNO_QUERY_THROW)
+        ->setPropertyValues(Sequence<OUString>(names, 6), Sequence<uno::Any>(values, 6));
 
     const int total = static_cast<int>(letter.text.size());
     for (const ParagraphBlock& block : letter.blocks) {
