@@ -40,7 +40,7 @@ Qt::DropAction TakingAction(Qt::DropActions possible) {
 
 }  // namespace
 
-LetterOpener::LetterOpener(QWidget* page, Form form, OpenDialog& dialog, letter::MessageBox& messages,
+LetterOpener::LetterOpener(QWidget* page, const Form& form, OpenDialog& dialog, letter::MessageBox& messages,
                            std::function<bool()> takesLetter)
     : QObject(page),
       page_(page),

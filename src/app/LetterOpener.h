@@ -56,7 +56,7 @@ class LetterOpener : public QObject {
 
   // Watches `page`, which holds the form, for Ctrl+O and drops; `takesLetter`
   // tells whether the window takes a letter now. Owned by the page.
-  LetterOpener(QWidget* page, Form form, OpenDialog& dialog, letter::MessageBox& messages,
+  LetterOpener(QWidget* page, const Form& form, OpenDialog& dialog, letter::MessageBox& messages,
                std::function<bool()> takesLetter);
 
   // What Ctrl+O does: the dialog, then the file chosen.

@@ -95,6 +95,7 @@ std::optional<Failure> ReadFileBytes(const QString& path, QByteArray& bytes) {
   if (!ReadUpTo(fd.get(), kHeadSize, bytes)) return Failure::Unreadable;
   if (IsPdf(bytes)) return Failure::Pdf;
   if (st.st_size > kLetterFileLimit) return Failure::TooLarge;
+  bytes.reserve(qsizetype(st.st_size) + 1);
   // One byte past the limit tells a file that grew since.
   if (!ReadUpTo(fd.get(), kLetterFileLimit + 1, bytes)) return Failure::Unreadable;
   if (bytes.size() > kLetterFileLimit) return Failure::TooLarge;

@@ -169,7 +169,7 @@ QByteArray CompoundFile(const QStringList& streams) {
   // Sector 0 is the allocation table, the directory follows from sector 1.
   const int entries = int(streams.size()) + 1;
   const int directorySectors = std::max(2, (entries * kEntry + kSector - 1) / kSector);
-  QByteArray file(kSector * (2 + directorySectors), '\0');
+  QByteArray file(qsizetype(kSector) * (2 + directorySectors), '\0');
   file.replace(0, 8, QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
   put16(file, 0x18, 0x3E);    // minor version
   put16(file, 0x1A, 3);       // major version
