@@ -101,7 +101,11 @@ void LetterOpener::Fill(const letter::FormValues& values) {
   // typed text is.
   form_.letter->setPlainText(values.memoText);
   form_.date->setDate(QDate::currentDate());
+  // Selected whether or not the window is active yet (after the dialog, or
+  // a drop from another program's window, it becomes so only later, and
+  // then a field keeps its selection rather than selecting it all).
   form_.employerName->setFocus(Qt::TabFocusReason);
+  form_.employerName->selectAll();
 }
 
 bool LetterOpener::eventFilter(QObject* watched, QEvent* event) {

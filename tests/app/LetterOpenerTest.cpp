@@ -132,6 +132,25 @@ TEST_F(StartFromLetter, CtrlOFillsTheFormFromTheLetterChosen) {
     EXPECT_EQ(w.Page(), 0);
   }
 
+  // The window is active again only after the dialog has gone, as a real
+  // one leaves it: the name is still selected when it is.
+  {
+    Window w;
+    QWidget dialog;
+    w.openDialog.whileOpen = [&dialog] {
+      dialog.show();
+      dialog.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    };
+    w.openDialog.answers = {letter};
+    w.Key(Qt::Key_O, Qt::ControlModifier);
+    dialog.hide();
+    w.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    EXPECT_EQ(w.FocusName(), QStringLiteral("eEmployerName"));
+    EXPECT_EQ(w.Get<QLineEdit>("eEmployerName")->selectedText(), QStringLiteral("Ms. Smith"));
+  }
+
   // Cancelled: nothing changes.
   Window w;
   FillByHand(w);

@@ -23,6 +23,7 @@
 #include <QtTest/QTest>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,14 +69,17 @@ class ThemeFonts {
 };
 
 // The open dialog: each run answers with the next path, or cancels (none
-// left, or std::nullopt); the runs are counted.
+// left, or std::nullopt); the runs are counted. `whileOpen` runs while it is
+// open, before it answers.
 class ScriptedOpenDialog : public app::OpenDialog {
  public:
   std::deque<std::optional<QString>> answers;
   int runs = 0;
+  std::function<void()> whileOpen;
 
   std::optional<QString> Execute() override {
     ++runs;
+    if (whileOpen) whileOpen();
     if (answers.empty()) return std::nullopt;
     std::optional<QString> answer = answers.front();
     answers.pop_front();
