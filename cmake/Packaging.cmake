@@ -39,8 +39,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SCRIVONA_SITE_URL}")
 # The summary comes first; this is the text below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Scrivona turns a filled-in form into a job-application cover letter,\ncomposed in a hidden LibreOffice Writer and saved as a Word document,\na PDF document, or both.")
-# Qt and the engine's own libraries come from the binaries' needs; the
-# engine's private libraries (in its program folder) are LibreOffice's.
+# Qt, libzip and the engine's own libraries come from the binaries' needs;
+# the engine's private libraries (in its program folder) are LibreOffice's.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${LO_PROGRAM_DIR}")
 # The word processor, and the fonts the letter is set in.

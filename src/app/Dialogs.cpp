@@ -22,6 +22,28 @@ namespace {
 
 QWidget* Owner() { return QApplication::activeWindow(); }
 
+// A file dialog of the window's, as the platform theme gives it (native or
+// the desktop portal's where it has one, Qt's own elsewhere), titled with
+// Qt's own text in the user's language: the platform's dialogs get no title
+// unless it is set.
+QFileDialog* NewFileDialog(QWidget* owner, const QString& name, QFileDialog::AcceptMode mode,
+                           QFileDialog::FileMode files, const QString& title) {
+  auto* dialog = new QFileDialog(owner);
+  dialog->setObjectName(name);
+  dialog->setAcceptMode(mode);
+  dialog->setFileMode(files);
+  dialog->setWindowTitle(title);
+  return dialog;
+}
+
+// Hides what the dialog's name field shows beside it (the list of matching
+// names): nothing of a dialog may outlive it and take the next click.
+void HideCompletions(QFileDialog& dialog) {
+  for (auto* edit : dialog.findChildren<QLineEdit*>()) {
+    if (edit->completer() && edit->completer()->popup()) edit->completer()->popup()->hide();
+  }
+}
+
 }  // namespace
 
 void ProgramMessageBox::Show(const QString& text) {
@@ -54,17 +76,12 @@ FileSaveDialog::~FileSaveDialog() = default;
 
 QFileDialog& FileSaveDialog::Dialog() {
   if (dialog_) return *dialog_;
-  dialog_ = new QFileDialog(owner_);
-  dialog_->setObjectName(QStringLiteral("SaveDialog"));
-  dialog_->setAcceptMode(QFileDialog::AcceptSave);
-  dialog_->setFileMode(QFileDialog::AnyFile);
   // The dialog asks before a file is replaced, in the platform's own way
   // (the portal's dialog always does). It is given no default suffix: the
   // save's extension is added afterwards, and only a name that this changes
   // is asked about again, as the name that will be saved.
-  // Qt's own title, in the user's language; the platform's dialogs get none
-  // unless it is set.
-  dialog_->setWindowTitle(QFileDialog::tr("Save As"));
+  dialog_ = NewFileDialog(owner_, QStringLiteral("SaveDialog"), QFileDialog::AcceptSave, QFileDialog::AnyFile,
+                          QFileDialog::tr("Save As"));
   SetFilter(filter_);
   return *dialog_;
 }
@@ -108,14 +125,6 @@ bool WriteProtected(const QString& path) {
 // The default extension with its dot, as the file names take it.
 QString Dotted(const QString& extension) {
   return extension.isEmpty() || extension.startsWith(u'.') ? extension : u'.' + extension;
-}
-
-// Hides what the dialog's name field shows beside it (the list of matching
-// names): nothing of a dialog may outlive it and take the next click.
-void HideCompletions(QFileDialog& dialog) {
-  for (auto* edit : dialog.findChildren<QLineEdit*>()) {
-    if (edit->completer() && edit->completer()->popup()) edit->completer()->popup()->hide();
-  }
 }
 
 }  // namespace
@@ -163,6 +172,28 @@ bool FileSaveDialog::Execute() {
     }
     offered = chosen.front();
   }
+}
+
+FileOpenDialog::FileOpenDialog(QWidget* owner) : owner_(owner) {}
+
+// The dialog belongs to its owner window and goes with it.
+FileOpenDialog::~FileOpenDialog() = default;
+
+QFileDialog& FileOpenDialog::Dialog() {
+  if (dialog_) return *dialog_;
+  dialog_ = NewFileDialog(owner_, QStringLiteral("OpenDialog"), QFileDialog::AcceptOpen, QFileDialog::ExistingFile,
+                          QFileDialog::tr("Open"));
+  dialog_->setNameFilter(kNameFilter);
+  return *dialog_;
+}
+
+std::optional<QString> FileOpenDialog::Execute() {
+  QFileDialog& dialog = Dialog();
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  HideCompletions(dialog);
+  const QStringList chosen = dialog.selectedFiles();
+  if (!accepted || chosen.isEmpty()) return std::nullopt;
+  return chosen.front();
 }
 
 int BusyPointer::depth_ = 0;

@@ -1,11 +1,13 @@
 #pragma once
-// The program's message box, its save dialog, and the busy pointer that a
-// letter pass shows outside them.
+// The program's message box, its save and open dialogs, and the busy pointer
+// that a letter pass shows outside them.
 
 #include "letter/CoverLetter.h"
 #include "letter/MessageBox.h"
 
 #include <QString>
+
+#include <optional>
 
 class QFileDialog;
 class QWidget;
@@ -72,6 +74,38 @@ class FileSaveDialog : public letter::SaveDialog {
   QString defaultExt_ = QStringLiteral("docx");
   QString fileName_;
   QString filter_;
+};
+
+// The dialog in which the user chooses a letter to start the next one from.
+class OpenDialog {
+ public:
+  virtual ~OpenDialog() = default;
+  // Modal; the path of the file chosen, nothing when cancelled.
+  virtual std::optional<QString> Execute() = 0;
+};
+
+// The open-file dialog over QFileDialog: one existing Word document. Made on
+// first use, as the save dialog is, and kept, so that it opens again in the
+// folder it was left in.
+class FileOpenDialog : public OpenDialog {
+ public:
+  explicit FileOpenDialog(QWidget* owner);
+  ~FileOpenDialog() override;
+  FileOpenDialog(const FileOpenDialog&) = delete;
+  FileOpenDialog& operator=(const FileOpenDialog&) = delete;
+
+  std::optional<QString> Execute() override;
+
+  // The dialog, made on first use.
+  QFileDialog& Dialog();
+  bool Made() const { return dialog_ != nullptr; }
+
+  // What it shows.
+  static inline const QString kNameFilter = QStringLiteral("Word documents (*.docx)");
+
+ private:
+  QWidget* owner_;
+  QFileDialog* dialog_ = nullptr;  // owned by the window
 };
 
 // Shows the busy pointer while it lives.

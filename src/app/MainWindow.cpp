@@ -4,6 +4,7 @@
 #include "app/Controls.h"
 #include "app/Dialogs.h"
 #include "app/FontCoverage.h"
+#include "app/LetterOpener.h"
 #include "app/PreviewPicture.h"
 #include "app/PreviewTexts.h"
 #include "app/SpellingHighlighter.h"
@@ -92,6 +93,10 @@ TFMain::TFMain(Services services, QWidget* parent)
     ownDialog_ = std::make_unique<FileSaveDialog>(this);
     services_.saveDialog = ownDialog_.get();
   }
+  if (!services_.openDialog) {
+    ownOpenDialog_ = std::make_unique<FileOpenDialog>(this);
+    services_.openDialog = ownOpenDialog_.get();
+  }
   if (!services_.messages) {
     ownMessages_ = std::make_unique<ProgramMessageBox>();
     services_.messages = ownMessages_.get();
@@ -132,6 +137,13 @@ TFMain::TFMain(Services services, QWidget* parent)
   connect(ui->lLink, &QLabel::linkActivated, this, &TFMain::lLinkLinkClick);
   new SpellingHighlighter(ui->Memo, [this]() -> wordauto::TWordApplication& { return instance_.Application(); });
   connect(ui->imPreview, &PreviewPicture::clicked, this, &TFMain::imPreviewClick);
+  // Ctrl+O and a file dropped on the form start the next letter from one
+  // saved before.
+  new LetterOpener(ui->tsCoverLetter,
+                   {ui->eName, ui->eAddress, ui->eTelephone, ui->eEmployerName, ui->eBusinessName, ui->eBusinessAddress,
+                    ui->eBusinessTelephone, ui->dtpDate, ui->Memo},
+                   *services_.openDialog, *services_.messages,
+                   [this] { return !passRunning_ && ui->PC->currentWidget() == ui->tsCoverLetter; });
   typeAhead_ = new TypeAheadGuard(services_.clock, this);
   for (QWidget* button : {ui->bCreateNew, ui->bEdit, ui->bQuit}) typeAhead_->Guard(button);
 

@@ -27,6 +27,7 @@ class FMain;
 namespace app {
 
 class AnchorLayout;
+class OpenDialog;
 class TypeAheadGuard;
 
 class TFMain : public QWidget, public letter::CoverLetterForm, public letter::PassWindow {
@@ -39,6 +40,9 @@ class TFMain : public QWidget, public letter::CoverLetterForm, public letter::Pa
     wordauto::ServerFactory server = wordauto::InstalledServer();
     // The save dialog (not owned); by default the window's own file dialog.
     letter::SaveDialog* saveDialog = nullptr;
+    // The dialog in which Ctrl+O chooses an earlier letter (not owned); by
+    // default the window's own file dialog.
+    OpenDialog* openDialog = nullptr;
     // The plain message box (not owned); by default the program's.
     letter::MessageBox* messages = nullptr;
     // Opens the site address; by default the desktop's handler.
@@ -129,6 +133,7 @@ class TFMain : public QWidget, public letter::CoverLetterForm, public letter::Pa
   std::unique_ptr<Ui::FMain> ui;
   Services services_;
   std::unique_ptr<letter::SaveDialog> ownDialog_;
+  std::unique_ptr<OpenDialog> ownOpenDialog_;
   std::unique_ptr<letter::MessageBox> ownMessages_;
   std::unique_ptr<PassDialog> passDialog_;
   std::unique_ptr<PassMessages> passMessages_;

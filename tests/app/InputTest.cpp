@@ -212,16 +212,9 @@ TEST(Paste, TextArrivesAsPlainText) {
 // Drags `data` over the letter text and drops it in the middle; whether the
 // drop was taken.
 bool DropIntoTheLetterText(Window& w, QMimeData* data) {
-  QWidget* viewport = w.Get<QPlainTextEdit>("Memo")->viewport();
-  const QPoint at = viewport->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &enter);
-  QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &move);
-  QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &drop);
+  const bool taken = apptest::DragAndDrop(w.Get<QPlainTextEdit>("Memo")->viewport(), *data);
   delete data;
-  return drop.isAccepted();
+  return taken;
 }
 
 TEST(Drop, TheLetterTextTakesOnlyText) {

@@ -1,12 +1,14 @@
 #pragma once
 // The main window against the recording word processor, with a scripted save
-// dialog, a recorded message box and a recorded link opener.
+// dialog and open dialog, a recorded message box and a recorded link opener;
+// drags and drops as the window system delivers them.
 
 #include "Fakes.h"
 #include "Printers.h"
 #include "RecordingWord.h"
 #include "app/Application.h"
 #include "app/Controls.h"
+#include "app/Dialogs.h"
 #include "app/MainWindow.h"
 #include "app/StyleManager.h"
 
@@ -14,10 +16,14 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QStackedWidget>
 #include <QUrl>
 #include <QtTest/QTest>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,6 +68,42 @@ class ThemeFonts {
   QFont font_ = QApplication::font();
 };
 
+// The open dialog: each run answers with the next path, or cancels (none
+// left, or std::nullopt); the runs are counted. `whileOpen` runs while it is
+// open, before it answers.
+class ScriptedOpenDialog : public app::OpenDialog {
+ public:
+  std::deque<std::optional<QString>> answers;
+  int runs = 0;
+  std::function<void()> whileOpen;
+
+  std::optional<QString> Execute() override {
+    ++runs;
+    if (whileOpen) whileOpen();
+    if (answers.empty()) return std::nullopt;
+    std::optional<QString> answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+// Drags `data` onto `target` (at its middle unless told) and drops it, with
+// the actions the drag's source allows, then lets what the drop queued run;
+// whether the drop was taken. Every step is sent, whatever the one before
+// it answered.
+inline bool DragAndDrop(QWidget* target, const QMimeData& data, Qt::DropActions actions = Qt::CopyAction,
+                        std::optional<QPoint> point = std::nullopt) {
+  const QPoint at = point.value_or(target->rect().center());
+  QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  QCoreApplication::processEvents();
+  return drop.isAccepted() && drop.dropAction() != Qt::IgnoreAction;
+}
+
 // Thrown by the stand-in for the process's end, so that a test goes on.
 struct ProcessEnded {};
 
@@ -76,6 +118,7 @@ class Window {
       return server();
     };
     services.saveDialog = &dialog;
+    services.openDialog = &openDialog;
     services.messages = &messages;
     services.openUrl = [this](const QUrl& url) { opened.push_back(url); };
     services.endProcess = [] { throw ProcessEnded{}; };
@@ -127,6 +170,7 @@ class Window {
   // When true, no new instance can be started.
   bool newInstancesFail = false;
   testsupport::ScriptedSaveDialog dialog;
+  ScriptedOpenDialog openDialog;
   testsupport::RecordedMessages messages;
   std::vector<QUrl> opened;
   // The program's clock, in milliseconds, as the window reads it; it stands

@@ -1,5 +1,7 @@
 #include "letter/StoredForm.h"
 
+#include "LetterFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QMap>
@@ -8,19 +10,7 @@ namespace {
 
 using letter::FormValues;
 
-FormValues Values(const QString& memo, const QString& name = QStringLiteral("Jane Doe")) {
-  FormValues v;
-  v.name = name;
-  v.address = QStringLiteral("1 Main St");
-  v.telephone = QStringLiteral("555-0100");
-  v.employerName = QStringLiteral("Ms. Smith");
-  v.businessName = QStringLiteral("Acme");
-  v.businessAddress = QString();
-  v.businessTelephone = QStringLiteral("555-0199");
-  v.date = QDate(2026, 12, 17);
-  v.memoText = memo;
-  return v;
-}
+FormValues Values(const QString& memo) { return testsupport::SampleForm(memo); }
 
 QMap<QString, QString> AsMap(const std::vector<letter::StoredProperty>& properties) {
   QMap<QString, QString> map;

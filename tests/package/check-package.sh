@@ -73,6 +73,9 @@ dpkg-deb -f "$deb" Recommends | grep -q 'fonts-wine' || fail "fonts-wine is not 
 for package in fonts-dejavu-extra fonts-noto-cjk fonts-symbola qt6-wayland; do
   dpkg-deb -f "$deb" Recommends | grep -q "$package" || fail "$package is not recommended"
 done
+# libzip, which reads a letter's Word document, comes from the program's
+# needs (dpkg-shlibdeps): libzip4 on Debian 12, libzip5 on 13.
+dpkg-deb -f "$deb" Depends | grep -qE '(^|, )libzip[0-9]+ ' || fail "the package does not depend on libzip: $(dpkg-deb -f "$deb" Depends)"
 # One C++ runtime entry (dpkg-shlibdeps may take a second from a library's
 # symbols file).
 stdcxx=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -c 'libstdc++6' || true)

@@ -1,5 +1,8 @@
 #include "Printers.h"
 
+#include "letter/LetterFile.h"
+#include "letter/StoredForm.h"
+
 namespace testsupport {
 
 QString Quoted(const QString& text) {
@@ -46,3 +49,57 @@ void PrintTo(const QRect& rect, std::ostream* out) {
 }
 
 void PrintTo(const QSize& size, std::ostream* out) { *out << size.width() << "x" << size.height(); }
+
+namespace letter {
+
+void PrintTo(const FormValues& values, std::ostream* out) {
+  const auto text = [out](const char* name, const QString& value) {
+    constexpr qsizetype kShown = 200;
+    *out << name << '=' << testsupport::Quoted(value.left(kShown)).toStdString();
+    if (value.size() > kShown) *out << "... (" << value.size() << " characters)";
+    *out << ' ';
+  };
+  *out << "{ ";
+  text("name", values.name);
+  text("address", values.address);
+  text("telephone", values.telephone);
+  text("employerName", values.employerName);
+  text("businessName", values.businessName);
+  text("businessAddress", values.businessAddress);
+  text("businessTelephone", values.businessTelephone);
+  *out << "date=" << values.date.toString(Qt::ISODate).toStdString() << ' ';
+  text("memoText", values.memoText);
+  *out << '}';
+}
+
+void PrintTo(LetterFileFailure failure, std::ostream* out) {
+  switch (failure) {
+    case LetterFileFailure::NotMadeByScrivona:
+      *out << "NotMadeByScrivona";
+      return;
+    case LetterFileFailure::Damaged:
+      *out << "Damaged";
+      return;
+    case LetterFileFailure::Protected:
+      *out << "Protected";
+      return;
+    case LetterFileFailure::TooLarge:
+      *out << "TooLarge";
+      return;
+    case LetterFileFailure::Pdf:
+      *out << "Pdf";
+      return;
+    case LetterFileFailure::Folder:
+      *out << "Folder";
+      return;
+    case LetterFileFailure::Missing:
+      *out << "Missing";
+      return;
+    case LetterFileFailure::Unreadable:
+      *out << "Unreadable";
+      return;
+  }
+  *out << int(failure);
+}
+
+}  // namespace letter
