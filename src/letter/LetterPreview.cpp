@@ -1,11 +1,9 @@
 #include "letter/LetterPreview.h"
 
-#include "letter/pdf/PdfModule.h"
-#include "wordauto/WordServer.h"
+#include "letter/readers/ReadersModule.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QTemporaryDir>
 
 #include <utility>
@@ -29,16 +27,10 @@ auto Quietly(F&& f) -> std::optional<decltype(f())> {
 
 namespace {
 
-// The renderer, from its module, loaded at the first call; none when the
-// module can't be loaded (the preview is left out then).
+// The renderer, from the readers' module; none when the module can't be
+// loaded (the preview is left out then).
 RenderFirstPageFunction Renderer() {
-  static const RenderFirstPageFunction renderer = [] {
-    // Never unloaded: loading it again would only count up the loader's
-    // reference.
-    auto* library = new QLibrary(wordauto::InstalledModulePath(QString::fromLatin1(kPdfModuleFile)));
-    return reinterpret_cast<RenderFirstPageFunction>(library->resolve(kRenderFirstPageSymbol));
-  }();
-  return renderer;
+  return reinterpret_cast<RenderFirstPageFunction>(ReadersModuleFunction(kRenderFirstPageSymbol));
 }
 
 }  // namespace

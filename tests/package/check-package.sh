@@ -64,6 +64,8 @@ done < <(find "$root" -type f -print0)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 module="$root/usr/lib/$multiarch/scrivona/libscrivona-libreoffice.so"
 [ -f "$module" ] || fail "no module at ${module#"$root"}: $(cd "$root" && find . -name '*.so')"
+readers="$root/usr/lib/$multiarch/scrivona/libscrivona-readers.so"
+[ -f "$readers" ] || fail "no readers' module at ${readers#"$root"}: $(cd "$root" && find . -name '*.so')"
 version=$(dpkg-deb -f "$deb" Version)
 zcat "$root/usr/share/doc/scrivona/changelog.gz" >"$work/changelog"
 changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
@@ -73,7 +75,7 @@ dpkg-deb -f "$deb" Recommends | grep -q 'fonts-wine' || fail "fonts-wine is not 
 for package in fonts-dejavu-extra fonts-noto-cjk fonts-symbola qt6-wayland; do
   dpkg-deb -f "$deb" Recommends | grep -q "$package" || fail "$package is not recommended"
 done
-# libzip, which reads a letter's Word document, comes from the program's
+# libzip, which reads a letter's Word document, comes from the readers' module's
 # needs (dpkg-shlibdeps): libzip4 on Debian 12, libzip5 on 13.
 dpkg-deb -f "$deb" Depends | grep -qE '(^|, )libzip[0-9]+ ' || fail "the package does not depend on libzip: $(dpkg-deb -f "$deb" Depends)"
 # One C++ runtime entry (dpkg-shlibdeps may take a second from a library's

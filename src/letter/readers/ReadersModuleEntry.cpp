@@ -1,6 +1,7 @@
-// The PDF module's one exported entry point (letter::kRenderFirstPageSymbol).
+// The readers' module's exported entry points (ReadersModule.h).
 
-#include "letter/pdf/PdfModule.h"
+#include "letter/readers/LetterZip.h"
+#include "letter/readers/ReadersModule.h"
 
 #include <QPainter>
 #include <QPdfDocument>
@@ -23,4 +24,17 @@ extern "C" __attribute__((visibility("default"))) bool scrivona_render_first_pag
   return true;
 }
 
+extern "C" __attribute__((visibility("default"))) bool scrivona_read_letter_zip(const QByteArray& zip,
+                                                                                letter::FormValues* form,
+                                                                                letter::LetterFileFailure* failure) {
+  std::optional<letter::FormValues> read;
+  if (const auto failed = letter::ReadLetterZip(zip, read)) {
+    *failure = *failed;
+    return false;
+  }
+  *form = std::move(*read);
+  return true;
+}
+
 static_assert(std::is_same_v<decltype(&scrivona_render_first_page), letter::RenderFirstPageFunction>);
+static_assert(std::is_same_v<decltype(&scrivona_read_letter_zip), letter::ReadLetterZipFunction>);
