@@ -107,6 +107,7 @@ void DocumentImpl::Replace(int a, int b, const QString& text, const Settings& se
     held_ = HeldWrite{a, b - a, Steps(b) - Steps(a), text, settings, {}};
   }
   text_copy_.replace(a, b - a, text);
+  countedWords_.reset();
   if (!surrogates_) {
     surrogates_ = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
   }

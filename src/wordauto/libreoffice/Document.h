@@ -76,6 +76,8 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   // The document's length in positions, the final mark not counted.
   int Length() const { return static_cast<int>(text_copy_.size()); }
   const QString& TextCopy() const { return text_copy_; }
+  // The word count last made whole, while the text is as it was then.
+  std::optional<sal_Int32>& CountedWords() { return countedWords_; }
 
   // Whether the position is in an empty paragraph.
   bool EmptyParagraphAt(int position) const;
@@ -143,6 +145,7 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   css::uno::Reference<css::beans::XPropertyState> cursorStates_;
   css::uno::Reference<css::document::XDocumentProperties> properties_;
   QString text_copy_;
+  std::optional<sal_Int32> countedWords_;
   std::optional<HeldWrite> held_;
   bool surrogates_ = false;
   bool closed_ = false;

@@ -28,6 +28,7 @@ sal_Int32 DocumentStatistics::Words() {
   sal_Int32 words = 0;
   Reference<css::beans::XPropertySet>(document_.Component(), UNO_QUERY_THROW)->getPropertyValue("WordCount") >>= words;
   modifiable->setModified(wasModified);
+  document_.CountedWords() = words;
   return words;
 }
 
@@ -66,7 +67,12 @@ std::int32_t DocumentStatistics::Compute(std::int32_t Statistic, const Variant& 
         RequireOmitted({{"IncludeFootnotesAndEndnotes", &IncludeFootnotesAndEndnotes}}, "Document.ComputeStatistics");
         if (Statistic != wordauto::wdStatisticWords && Statistic != wordauto::wdStatisticPages)
           throw WordError(QStringLiteral("Document.ComputeStatistics: the statistic %1 is not offered").arg(Statistic));
-        return Statistic == wordauto::wdStatisticWords ? Words() : Pages();
+        if (Statistic != wordauto::wdStatisticWords) return Pages();
+        // Counted whole before a Word format was saved, the count holds until
+        // the text changes: the preview's count after the saves costs no
+        // second count.
+        if (const std::optional<sal_Int32> counted = document_.CountedWords()) return *counted;
+        return Words();
       },
       document_.Length());
 }
