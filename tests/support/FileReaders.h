@@ -51,6 +51,10 @@ QMargins DocxPageMargins(const QString& docx);
 // "Paragraphs", those it has.
 QMap<QString, int> DocxStatistics(const QString& docx);
 
+// A Word document's custom text properties (docProps/custom.xml's
+// properties that hold a vt:lpwstr), by name; none when it has no such part.
+QMap<QString, QString> DocxCustomProperties(const QString& docx);
+
 // What a Word document's docProps/core.xml says of it.
 struct DocxCore {
   QString title;     // dc:title
@@ -66,6 +70,18 @@ int PdfPages(const QString& pdf);
 // pdfinfo's fields by name ("Title", "Author", "Tagged", "Pages"), each value
 // trimmed; a field the PDF doesn't have is missing.
 QMap<QString, QString> PdfInfo(const QString& pdf);
+
+// What a PDF says of itself: every entry of its document information
+// (pdfinfo -custom, the entries of its own kinds too) and its XMP metadata
+// (pdfinfo -meta), as text.
+QString PdfMetadata(const QString& pdf);
+// The PDF's bytes, each of its compressed (Flate) streams inflated where it
+// stands: what holds every text the file stores.
+QByteArray PdfContent(const QString& pdf);
+// Whether the content holds the text in any of the forms a PDF writes a text
+// in: Latin-1 or UTF-8, UTF-16BE, or UTF-16BE in hexadecimal digits (either
+// case).
+bool PdfHolds(const QByteArray& content, const QString& text);
 
 // What a Word document and a PDF of one letter say of themselves.
 struct FilesInfo {
