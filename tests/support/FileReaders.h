@@ -5,6 +5,8 @@
 // of itself (poppler's pdftotext and pdfinfo). A reader that fails fails the test
 // and gives nothing.
 
+#include "letter/StoredForm.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -55,6 +57,10 @@ QMap<QString, int> DocxStatistics(const QString& docx);
 // properties that hold a vt:lpwstr), by name; none when it has no such part.
 QMap<QString, QString> DocxCustomProperties(const QString& docx);
 
+// The form a Word document keeps of these values, as it reads back: each
+// text as StorableText keeps it.
+letter::FormValues StoredFormOf(letter::FormValues values);
+
 // What a Word document's docProps/core.xml says of it.
 struct DocxCore {
   QString title;     // dc:title
@@ -98,3 +104,9 @@ void PrintTo(const FilesInfo& info, std::ostream* out);
 QSizeF PdfPageSize(const QString& pdf);
 
 }  // namespace testsupport
+
+namespace letter {
+// Each value quoted, a long one cut short with its length, for failure
+// messages.
+void PrintTo(const FormValues& values, std::ostream* out);
+}  // namespace letter
