@@ -622,10 +622,12 @@ TEST_F(Engine, DeletedCustomPropertiesAreInNoFileSavedAfterwards) {
     if (c.deleted < c.added) {
       EXPECT_EQ(properties.back()->Value(), Variant(staying.last()));
     }
+    // The PDF first: the deletions may still be held then, not once a Word
+    // document is saved.
     const QString docx = folder.filePath(QStringLiteral("after.docx"));
     const QString pdf = folder.filePath(QStringLiteral("after.pdf"));
-    document->SaveAs(docx);
     document->SaveAs(pdf, wordauto::wdFormatPDF);
+    document->SaveAs(docx);
 
     EXPECT_EQ(testsupport::DocxCustomProperties(withAll), all);
     EXPECT_EQ(testsupport::DocxCustomProperties(docx), staying);

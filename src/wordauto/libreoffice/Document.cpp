@@ -302,8 +302,11 @@ void DocumentImpl::SaveAs(const Variant& FileName, const Variant& FileFormat, co
             Property("FilterData", settings ? Any(filter->settings()) : Any())};
         const Sequence<css::beans::PropertyValue> properties(values, settings ? 3 : 2);
         DirectParagraphs();
-        // A property deleted is not in the file.
-        RemoveDeleted();
+        // A custom property deleted is in no Word document saved afterwards.
+        // A PDF holds none of them, but a save copies all that Writer holds
+        // (4,000 cost it 1.6 s), so many deleted go before one too; a few
+        // stay held, and a document closed unsaved never sends them.
+        if (filter->storesCustomProperties || deleted_.size() >= kFewProperties) RemoveDeleted();
         // What the Word formats store of the document's statistics is the
         // letter's own, not a count Writer made of it partly or earlier.
         if (filter->storesStatistics) DocumentStatistics(*this).Update();

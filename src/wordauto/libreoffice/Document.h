@@ -115,7 +115,8 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   // The names of the custom properties the document holds (only this layer
   // gives it any): one added, one deleted, and whether it holds one. A
   // deletion is held, and joined by the ones that follow it, until the
-  // document's properties are needed again or it is saved.
+  // document's properties are needed again or it is saved (see SaveAs).
+  // A document closed unsaved never sends what it holds.
   void AddedCustom(const QString& name);
   void DeleteCustom(const QString& name);
   bool HoldsCustom(const QString& name) const;

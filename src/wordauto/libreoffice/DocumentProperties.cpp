@@ -163,12 +163,6 @@ class CustomPropertiesImpl : public wordauto::DocumentProperties {
   std::shared_ptr<DocumentImpl> document_;
 };
 
-// Fewer deleted properties than these are taken out one by one (each a
-// call of a few tenths of a millisecond while Writer holds few), more by
-// reading the document's properties in anew (a few milliseconds, and about
-// a tenth of a millisecond a property it holds).
-constexpr std::size_t kFewProperties = 32;
-
 // The namespace of the user-defined properties and of their names, in the
 // document properties as Writer serializes them.
 const QString kMetaNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:meta:1.0");

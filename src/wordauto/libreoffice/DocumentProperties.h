@@ -31,6 +31,11 @@ std::shared_ptr<wordauto::DocumentProperty> BuiltInProperty(std::shared_ptr<Docu
 // The document's custom properties: Writer's user-defined ones.
 std::shared_ptr<wordauto::DocumentProperties> CustomProperties(std::shared_ptr<DocumentImpl> document);
 
+// Fewer deleted custom properties than these are taken out one by one, each
+// a call of a few tenths of a millisecond while Writer holds few; more at
+// once, by reading the document's properties in anew (RemoveUserDefined).
+inline constexpr std::size_t kFewProperties = 32;
+
 // Takes the named properties out of the document's user-defined ones,
 // `container`. Writer's container takes time in proportion to all it holds
 // for each property added or taken out, and every save copies them all
