@@ -440,6 +440,11 @@ TEST_F(LetterPass, OnlyTheWordDocumentSavedKeepsTheForm) {
       {"Scrivona date", "2026-03-14"},
   };
   const std::map<QString, QString> held(form.begin(), form.end());
+  std::vector<QString> adds;  // the calls that add them
+  adds.reserve(form.size());
+  for (const auto& [name, text] : form)
+    adds.push_back(QStringLiteral("DocumentProperties#1.Add(%1, false, 4, %2, Empty)")
+                       .arg(testsupport::Quoted(name), testsupport::Quoted(text)));
   const std::map<QString, QString> none;
   using Saves = std::vector<std::pair<QString, std::map<QString, QString>>>;  // each file, and what was held
   struct Case {
@@ -510,12 +515,8 @@ TEST_F(LetterPass, OnlyTheWordDocumentSavedKeepsTheForm) {
 
     EXPECT_EQ(saves, c.saves);
     // Each piece added in order, each taken out again after a save.
-    std::vector<QString> adds;
-    for (const auto& [name, text] : form)
-      adds.push_back(QStringLiteral("DocumentProperties#1.Add(%1, false, 4, %2, Empty)")
-                         .arg(testsupport::Quoted(name), testsupport::Quoted(text)));
     std::vector<QString> added;
-    for (QString line : pass.record->Lines(QStringLiteral("DocumentProperties#1.Add(")))
+    for (const QString& line : pass.record->Lines(QStringLiteral("DocumentProperties#1.Add(")))
       added.push_back(line.section(QStringLiteral(" -> "), 0, 0));
     EXPECT_EQ(added, c.stored ? adds : std::vector<QString>{});
     EXPECT_EQ(pass.record->Lines(QStringLiteral("Document#1.CustomDocumentProperties")).size(), c.stored ? 1u : 0u);
