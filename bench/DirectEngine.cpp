@@ -9,8 +9,11 @@
 #include "wordauto/libreoffice/UnoRuntime.h"
 #include "wordauto/libreoffice/WriterText.h"
 
+#include <com/sun/star/beans/PropertyAttribute.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
+#include <com/sun/star/beans/XPropertyAccess.hpp>
+#include <com/sun/star/beans/XPropertyContainer.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
@@ -78,6 +81,26 @@ Sequence<beans::PropertyValue> Properties(std::initializer_list<beans::PropertyV
 
 void Wrap(const char* what, const uno::Exception& e) {
   throw std::runtime_error(std::string(what) + ": " + ToQ(e.Message).toStdString());
+}
+
+// Stores the .docx with the letter's form in its custom properties, as the
+// pass does: added just before; many taken out again right after, as the
+// engine's library takes them out, so that the PDF is as quick to store as
+// ever (a few cost the PDF nothing).
+void StoreDocxWithForm(const Reference<uno::XComponentContext>& context,
+                       const Reference<document::XDocumentProperties>& info,
+                       const Reference<frame::XStorable>& storable, const QString& docxPath,
+                       const LetterContent& letter) {
+  const Reference<beans::XPropertyContainer> custom = info->getUserDefinedProperties();
+  std::vector<OUString> names;
+  for (const auto& [name, text] : letter.storedForm) {
+    names.push_back(ToOU(name));
+    custom->addProperty(names.back(), beans::PropertyAttribute::REMOVABLE, uno::Any(ToOU(text)));
+  }
+  storable->storeToURL(ToOU(lo::FileUrl(docxPath)),
+                       Properties({Property("FilterName", uno::Any(OUString::createFromAscii(lo::kDocxFilter))),
+                                   Property("Overwrite", uno::Any(true))}));
+  if (names.size() >= lo::kFewProperties) lo::RemoveUserDefined(context, info, custom, names);
 }
 
 }  // namespace
@@ -294,9 +317,7 @@ double DirectEngine::WriteLetter(const LetterContent& letter, const QString& doc
 
     Reference<frame::XStorable> storable(document, UNO_QUERY_THROW);
     CountWhole(component, model);
-    storable->storeToURL(ToOU(lo::FileUrl(docxPath)),
-                         Properties({Property("FilterName", uno::Any(OUString::createFromAscii(lo::kDocxFilter))),
-                                     Property("Overwrite", uno::Any(true))}));
+    StoreDocxWithForm(d.context, info, storable, docxPath, letter);
     step(".docx");
     storable->storeToURL(
         ToOU(lo::FileUrl(pdfPath)),
@@ -361,6 +382,11 @@ LetterContent DirectEngine::ReadLetter(const QString& path) {
         Reference<document::XDocumentPropertiesSupplier>(document, UNO_QUERY_THROW)->getDocumentProperties();
     letter.title = ToQ(info->getTitle());
     letter.author = ToQ(info->getAuthor());
+    for (const beans::PropertyValue& stored :
+         Reference<beans::XPropertyAccess>(info->getUserDefinedProperties(), UNO_QUERY_THROW)->getPropertyValues()) {
+      OUString text;
+      if (stored.Value >>= text) letter.storedForm.emplace_back(ToQ(stored.Name), ToQ(text));
+    }
     Reference<util::XCloseable> closeable(document, UNO_QUERY_THROW);
     closeable->close(true);
   } catch (const uno::Exception& e) {

@@ -2,9 +2,9 @@
 // The benchmark's own references, driven straight over UNO with no Word layer
 // in between: a private engine started by hand, and the least work a letter
 // needs from it (a new document, its text in one call, its formatting set once,
-// its title, author and language, .docx and a tagged PDF stored). It starts, prepares and reaches its engine as the
-// engine's library does (launch, profile, pipe), and uses none of the Word
-// objects it is the reference for.
+// its title, author and language, .docx with its form and a tagged PDF stored). It starts, prepares and reaches its
+// engine as the engine's library does (launch, profile, pipe), and uses none of the Word objects it is the reference
+// for.
 
 #include "wordauto/libreoffice/ProfileSeed.h"
 
@@ -13,6 +13,7 @@
 
 #include <sys/types.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -36,6 +37,9 @@ struct LetterContent {
   int paragraphs = 0;
   // What its files say of themselves; the language is the user's.
   QString title, author;
+  // The custom text properties its Word document keeps (the form it was
+  // made from), by name; the PDF keeps none.
+  std::vector<std::pair<QString, QString>> storedForm;
 };
 
 // How a hand-started engine is prepared; the fields select the start-up

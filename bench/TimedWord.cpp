@@ -119,9 +119,28 @@ class TimedDocumentProperty : public DocumentProperty {
   void SetValue(const Variant& value) override {
     Timed(t_, "DocumentProperty.Value set", [&] { inner_->SetValue(value); });
   }
+  void Delete() override {
+    Timed(t_, "DocumentProperty.Delete", [&] { inner_->Delete(); });
+  }
 
  private:
   std::shared_ptr<DocumentProperty> inner_;
+  OperationTimes& t_;
+};
+
+class TimedDocumentProperties : public DocumentProperties {
+ public:
+  TimedDocumentProperties(std::shared_ptr<DocumentProperties> inner, OperationTimes& t)
+      : inner_(std::move(inner)), t_(t) {}
+  std::shared_ptr<DocumentProperty> Add(const QString& Name, bool LinkToContent, const Variant& Type,
+                                        const Variant& Value, const Variant& LinkSource) override {
+    return std::make_shared<TimedDocumentProperty>(
+        Timed(t_, "DocumentProperties.Add", [&] { return inner_->Add(Name, LinkToContent, Type, Value, LinkSource); }),
+        t_);
+  }
+
+ private:
+  std::shared_ptr<DocumentProperties> inner_;
   OperationTimes& t_;
 };
 
@@ -137,6 +156,10 @@ class TimedDocument : public Document {
   std::shared_ptr<DocumentProperty> BuiltInDocumentProperties(const Variant& Index) override {
     return std::make_shared<TimedDocumentProperty>(
         Timed(t_, "Document.BuiltInDocumentProperties", [&] { return inner_->BuiltInDocumentProperties(Index); }), t_);
+  }
+  std::shared_ptr<DocumentProperties> CustomDocumentProperties() override {
+    return std::make_shared<TimedDocumentProperties>(
+        Timed(t_, "Document.CustomDocumentProperties", [&] { return inner_->CustomDocumentProperties(); }), t_);
   }
   void SaveAs(const Variant& FileName, const Variant& FileFormat, const Variant& a3, const Variant& a4,
               const Variant& a5, const Variant& a6, const Variant& a7, const Variant& a8, const Variant& a9,

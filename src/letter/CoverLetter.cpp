@@ -2,6 +2,7 @@
 
 #include "letter/FileNames.h"
 #include "letter/LetterDate.h"
+#include "letter/StoredForm.h"
 
 #include <algorithm>
 #include <exception>
@@ -52,6 +53,9 @@ struct PassObjects {
   std::vector<std::shared_ptr<wordauto::Font>> fonts;
   std::vector<std::shared_ptr<wordauto::ParagraphFormat>> paragraphFormats;
   std::vector<std::shared_ptr<wordauto::DocumentProperty>> properties;
+  std::shared_ptr<wordauto::DocumentProperties> customProperties;
+  // The form as the Word document stores it (StoredForm.h).
+  std::vector<std::shared_ptr<wordauto::DocumentProperty>> storedForm;
   // The letter's document; every document-level call goes through it.
   std::unique_ptr<wordauto::TWordDocument> document;
 
@@ -158,11 +162,29 @@ QString ExtensionOffered(const WordProcessor& word, const OutputFormat& format) 
   return format.olderExtension.isEmpty() || word.NewWord() ? format.extension : format.olderExtension;
 }
 
+// Stores the form's values, as the form holds them now, in the document's
+// custom properties, for the Word document saved next.
+void StoreForm(const CoverLetterForm& form, PassObjects& pass) {
+  const std::vector<StoredProperty> stored = PropertiesOf(ValuesOf(form));
+  pass.customProperties = pass.document->CustomDocumentProperties();
+  for (const auto& [name, text] : stored) {
+    pass.storedForm.push_back(
+        pass.customProperties->Add(name, false, Variant(wordauto::msoPropertyTypeString), Variant(text)));
+  }
+}
+
+// Takes the stored form out of the document again: only the Word document
+// keeps it, and the files saved after it (a PDF, the preview's) are as they
+// were, and as quick to save (every save copies all of a document's custom
+// properties, thousands of them for a long letter).
+void TakeOutForm(PassObjects& pass) {
+  for (const auto& property : pass.storedForm) property->Delete();
+}
+
 // Offers the letter in each output format that the form asks for and the
 // instance writes, each through the save dialog, and has the word processor
 // write each file the user names.
-SaveOutcome Save(const CoverLetterForm& form, PassWindow& window, const WordProcessor& word,
-                 wordauto::TWordDocument& document) {
+SaveOutcome Save(const CoverLetterForm& form, PassWindow& window, const WordProcessor& word, PassObjects& pass) {
   letter::SaveDialog& dialog = window.SaveDialog();
   SaveOutcome outcome;
   for (const OutputFormat& format : OutputFormats()) {
@@ -179,7 +201,9 @@ SaveOutcome Save(const CoverLetterForm& form, PassWindow& window, const WordProc
     if (!dialog.Execute()) continue;
     dialog.SetFileName(WithExtension(dialog.FileName(), dialog.DefaultExt()));
     const QString file = dialog.FileName();
-    document.SaveAs(Variant(file), format.saveAsFormat ? Variant(*format.saveAsFormat) : EmptyParam);
+    if (format.storesForm) StoreForm(form, pass);
+    pass.document->SaveAs(Variant(file), format.saveAsFormat ? Variant(*format.saveAsFormat) : EmptyParam);
+    if (format.storesForm) TakeOutForm(pass);
     outcome.files.push_back({format.id, file});
   }
   return outcome;
@@ -245,7 +269,7 @@ void CreateCoverLetter(const CoverLetterForm& form, PassWindow& window, WordProc
           pass.range = pass.document->Range(EmptyParam, EmptyParam);
           Compose(form, pass);
           SetTitleAndAuthor(form, pass);
-          SaveOutcome saved = Save(form, window, word, *pass.document);
+          SaveOutcome saved = Save(form, window, word, pass);
           if (saved.wentBack) return;
           // The preview fails nothing: what can't be had of it is left out.
           window.ShowPreview(TakePreview(*pass.document, word.NewWord(), std::move(saved.files)));

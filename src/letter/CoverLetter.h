@@ -1,8 +1,9 @@
 #pragma once
 // One letter pass: compose the cover letter in a new document of the
 // program's word-processor instance, offer it for saving in each output
-// format (a Word document, a PDF), show the confirmation page with the letter's preview, close
-// the document unsaved.
+// format (a Word document, which keeps the form the letter was made from, and
+// a PDF), show the confirmation page with the letter's preview, close the
+// document unsaved.
 // An instance found gone at the start of the pass (it ended, was killed or
 // was given up as hung) is replaced by a new one first. Every failure of the
 // pass is reported in one message; nothing escapes.

@@ -34,6 +34,9 @@ struct OutputFormat {
   // The file holds the letter as drawn with the fonts installed here, as the
   // preview's picture shows it: a character that no font has is lost in it.
   bool drawn = false;
+  // The file keeps the form the letter was made from (StoredForm.h), for the
+  // next letter to start from.
+  bool storesForm = false;
 };
 
 // Every format, in the order a pass offers them.

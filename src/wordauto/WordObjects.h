@@ -1,7 +1,7 @@
 #pragma once
 // Word's object model as the program uses it: Application, Documents,
-// Document, Range, Font, ParagraphFormat and DocumentProperty, with Word's
-// published constants.
+// Document, Range, Font, ParagraphFormat, DocumentProperty and
+// DocumentProperties, with Word's published constants.
 //
 // Every operation either does what it says or throws WordError, with the word
 // processor's own text where there is one. Nothing is retried. Objects are
@@ -52,6 +52,8 @@ inline constexpr std::int32_t wdDoNotSaveChanges = 0;
 // WdBuiltInProperty
 inline constexpr std::int32_t wdPropertyTitle = 1;
 inline constexpr std::int32_t wdPropertyAuthor = 3;
+// MsoDocProperties
+inline constexpr std::int32_t msoPropertyTypeString = 4;
 // WdStatistic
 inline constexpr std::int32_t wdStatisticWords = 0;
 inline constexpr std::int32_t wdStatisticPages = 2;
@@ -93,16 +95,41 @@ class Range {
   virtual void Select() = 0;
 };
 
-// One of a document's built-in properties. Its value is a text of one line
-// ("" until it is set): each CR LF, lone CR or lone LF in a text it is given
-// becomes a space, and the other characters that a document's text leaves
-// out are left out. A file saved afterwards carries it, a PDF as well as a
-// Word document. Setting any other kind of value is a failure.
+// One of a document's properties, built-in or custom. A file saved
+// afterwards carries it: a built-in one in a PDF as well as a Word document,
+// a custom one only in a Word document. Setting any kind of value but a text
+// is a failure.
+// - A built-in property's value is a text of one line ("" until it is set):
+//   each CR LF, lone CR or lone LF in a text it is given becomes a space, and
+//   the other characters that a document's text leaves out are left out.
+// - A custom text property's value is the text it was given, as a Word
+//   document keeps it: each CR LF or lone CR becomes LF, the control
+//   characters but tab and LF are left out, and so are U+FFFE and U+FFFF;
+//   a lone surrogate becomes U+FFFD.
 class DocumentProperty {
  public:
   virtual ~DocumentProperty() = default;
   virtual Variant Value() = 0;
   virtual void SetValue(const Variant& value) = 0;
+  // Takes a custom property out of its document; a built-in one can't be
+  // (a failure), nor one that is gone already. Every later call of a
+  // property object of its name fails, until a property of that name is
+  // added again.
+  virtual void Delete() = 0;
+};
+
+// A document's custom properties.
+class DocumentProperties {
+ public:
+  virtual ~DocumentProperties() = default;
+  // A new text property: Name not empty, LinkToContent false, Type
+  // msoPropertyTypeString, Value a text (kept as DocumentProperty says),
+  // LinkSource omitted; any other argument is a failure. A property of that
+  // name that is already there is replaced. A new property object for each
+  // call.
+  virtual std::shared_ptr<DocumentProperty> Add(const QString& Name, bool LinkToContent,
+                                                const Variant& Type = EmptyParam, const Variant& Value = EmptyParam,
+                                                const Variant& LinkSource = EmptyParam) = 0;
 };
 
 class Document {
@@ -115,6 +142,9 @@ class Document {
   // Index: wdPropertyTitle or wdPropertyAuthor; any other index is a
   // failure. A new property object for each call.
   virtual std::shared_ptr<DocumentProperty> BuiltInDocumentProperties(const Variant& Index) = 0;
+  // The document's custom properties, none in a new document. A new
+  // collection object for each call.
+  virtual std::shared_ptr<DocumentProperties> CustomDocumentProperties() = 0;
   // FileName: a local path. FileFormat omitted: the word processor's default
   // Word format; wdFormatPDF: a PDF. Any other format, and any other argument
   // given, is a failure. An existing file is replaced; the document stays open.

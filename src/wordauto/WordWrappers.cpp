@@ -51,6 +51,9 @@ std::shared_ptr<Range> TWordDocument::Range(const Variant& Start, const Variant&
 std::shared_ptr<DocumentProperty> TWordDocument::BuiltInDocumentProperties(const Variant& Index) {
   return Connection().BuiltInDocumentProperties(Index);
 }
+std::shared_ptr<DocumentProperties> TWordDocument::CustomDocumentProperties() {
+  return Connection().CustomDocumentProperties();
+}
 void TWordDocument::Close(const Variant& SaveChanges, const Variant& OriginalFormat, const Variant& RouteDocument) {
   Connection().Close(SaveChanges, OriginalFormat, RouteDocument);
 }

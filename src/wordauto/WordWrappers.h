@@ -68,6 +68,7 @@ class TWordDocument {
   void Activate();
   std::shared_ptr<wordauto::Range> Range(const Variant& Start = EmptyParam, const Variant& End = EmptyParam);
   std::shared_ptr<DocumentProperty> BuiltInDocumentProperties(const Variant& Index);
+  std::shared_ptr<DocumentProperties> CustomDocumentProperties();
   // The sixteen arguments of Document.SaveAs, in Word's order.
   template <typename... Args>
   void SaveAs(const Variant& FileName, const Args&... rest) {

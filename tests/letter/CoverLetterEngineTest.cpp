@@ -6,6 +6,7 @@
 #include "ScriptedForm.h"
 #include "TempPath.h"
 #include "letter/CoverLetter.h"
+#include "letter/StoredForm.h"
 #include "letter/WordInstance.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -89,6 +91,18 @@ class LetterInTheEngine : public ::testing::Test {
     pass.reset();
     instance.End();
     EXPECT_FALSE(instance.Held()) << "the engine was told to quit";
+  }
+
+  // The pass's two files, saved in one folder as "letter".
+  struct Files {
+    QString docx, pdf;
+  };
+  Files CreateLetterIn(const QTemporaryDir& out) {
+    pass->window.dialog.answers = {out.filePath(QStringLiteral("letter")), out.filePath(QStringLiteral("letter"))};
+    pass->window.messages.shown.clear();
+    pass->window.donePageShown = false;
+    CreateLetter();
+    return {out.filePath(QStringLiteral("letter.docx")), out.filePath(QStringLiteral("letter.pdf"))};
   }
 
   // Runs one pass; the document it made is closed afterwards.
@@ -193,17 +207,71 @@ TEST_F(LetterInTheEngine, BothFilesAreTitledForTheBusinessAuthoredByTheSenderInT
     QTemporaryDir out;
     QLocale::setDefault(c.locale);
     pass->form.fields = {.name = c.name, .businessName = c.businessName, .memo = QStringLiteral("Hello.")};
-    pass->window.dialog.answers = {out.filePath(QStringLiteral("letter")), out.filePath(QStringLiteral("letter"))};
-    pass->window.messages.shown.clear();
-    pass->window.donePageShown = false;
-    CreateLetter();
-    const QString docx = out.filePath(QStringLiteral("letter.docx"));
-    const QString pdf = out.filePath(QStringLiteral("letter.pdf"));
+    const auto [docx, pdf] = CreateLetterIn(out);
 
     EXPECT_EQ(testsupport::ReadFilesInfo(docx, pdf), testsupport::TaggedFilesInfo(c.title, c.author, c.language));
     // The rest of the letter is as ever, in reading order on one page.
     EXPECT_EQ(PdfLines(pdf), NonBlankTexts(ReadDocx(docx)));
     EXPECT_EQ(PdfPages(pdf), 1);
+  }
+}
+
+// The Word document keeps the form as it was typed, read back from its
+// docProps/custom.xml by a reader of the tests' own: spaces at either end
+// and runs of them, tabs, empty lines and a letter that is nothing but a
+// line end come back as they were, line ends as LF, characters no XML file
+// holds left out, pieces joined again where they were cut (between the two
+// halves of a line end, or next to a character beyond the BMP). The PDF
+// holds none of it.
+TEST_F(LetterInTheEngine, TheWordDocumentKeepsTheFormAsTypedAndThePdfNothingOfIt) {
+  struct Case {
+    const char* what;
+    lettertest::Fields fields;
+    QString letter;  // the letter text read back
+  };
+  const QString emoji = QString::fromUtf16(u"\U0001F600");
+  const Case cases[] = {
+      {"spaces and tabs at the ends, empty lines",
+       {.name = QStringLiteral("  Jane  Doe  "),
+        .address = QStringLiteral("\t12 High Street\t"),
+        .telephone = QStringLiteral(" "),
+        .employerName = QStringLiteral("Mr.\tSmith"),
+        .businessName = QStringLiteral("Acme  Ltd "),
+        .date = QDate(2027, 1, 31),
+        .memo = QStringLiteral("  Dear Sir,  \r\n\r\n\r\n\tI apply.  \r\n\r\n")},
+       QStringLiteral("  Dear Sir,  \n\n\n\tI apply.  \n\n")},
+      {"a letter of one line end",
+       {.name = QStringLiteral("Jane Doe"), .memo = QStringLiteral("\r\n")},
+       QStringLiteral("\n")},
+      {"line ends and a pair at the pieces' edges, CJK and right-to-left",
+       {.name = QString::fromUtf16(u"山田太郎"),
+        .businessAddress = QString::fromUtf16(u"שלום مرحبا"),
+        .memo = QString(254, u'x') + QStringLiteral("\r\n") + QString(253, u'y') + emoji + QString::fromUtf16(u"応募")},
+       QString(254, u'x') + u'\n' + QString(253, u'y') + emoji + QString::fromUtf16(u"応募")},
+      {"control characters and noncharacters",
+       {.name = QStringLiteral("Jane\x01 Doe"),
+        .businessTelephone = QStringLiteral("555\x1f-0199"),
+        .memo = QStringLiteral("a\x0b\x0c b") + QChar(0xFFFE) + QStringLiteral(" c\x07")},
+       QStringLiteral("a b c")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir out;
+    pass->form.fields = c.fields;
+    const auto [docx, pdf] = CreateLetterIn(out);
+
+    const QMap<QString, QString> stored = testsupport::DocxCustomProperties(docx);
+    const std::optional<letter::FormValues> back = letter::FormFrom(stored);
+    ASSERT_TRUE(back) << "no form in the Word document";
+    letter::FormValues expected = testsupport::StoredFormOf(letter::ValuesOf(pass->form));
+    expected.memoText = c.letter;
+    EXPECT_EQ(*back, expected);
+    for (auto at = stored.cbegin(); at != stored.cend(); ++at)
+      EXPECT_LE(at.value().size(), letter::kPieceLength) << at.key().toStdString();
+
+    EXPECT_EQ(testsupport::PdfInfo(pdf).value(QStringLiteral("Custom Metadata")), QStringLiteral("no"));
+    EXPECT_FALSE(testsupport::PdfHolds(testsupport::PdfContent(pdf), QStringLiteral("Scrivona")));
+    EXPECT_FALSE(testsupport::PdfMetadata(pdf).contains(QStringLiteral("Dear Sir")));
   }
 }
 

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -170,7 +172,38 @@ TEST_F(LetterPass, ComposesAFullLetterAndSavesItInBothFormats) {
       R"(SaveDialog.FileName -> "/letters/Jane Doe cover letter")",
       R"(SaveDialog.FileName = "/letters/Jane Doe cover letter.docx")",
       R"(SaveDialog.FileName -> "/letters/Jane Doe cover letter.docx")",
+      // The form as it is now, stored for the Word document only.
+      R"(form.Name -> "Jane Doe")",
+      R"(form.Address -> " 12 High Street ")",
+      R"(form.Telephone -> "555-0100")",
+      R"(form.EmployerName -> "John Smith")",
+      R"(form.BusinessName -> "Acme Ltd")",
+      R"(form.BusinessAddress -> "1 Acme Way")",
+      R"(form.BusinessTelephone -> "555-0199")",
+      R"(form.Date -> 2026-03-14)",
+      R"(form.MemoText -> "Dear Mr Smith,\r\nI apply.")",
+      R"(Document#1.CustomDocumentProperties -> DocumentProperties#1)",
+      R"(DocumentProperties#1.Add("Scrivona form", false, 4, "1", Empty) -> DocumentProperty#3)",
+      R"(DocumentProperties#1.Add("Scrivona name", false, 4, "Jane Doe", Empty) -> DocumentProperty#4)",
+      R"(DocumentProperties#1.Add("Scrivona address", false, 4, " 12 High Street ", Empty) -> DocumentProperty#5)",
+      R"(DocumentProperties#1.Add("Scrivona telephone", false, 4, "555-0100", Empty) -> DocumentProperty#6)",
+      R"(DocumentProperties#1.Add("Scrivona employer name", false, 4, "John Smith", Empty) -> DocumentProperty#7)",
+      R"(DocumentProperties#1.Add("Scrivona business name", false, 4, "Acme Ltd", Empty) -> DocumentProperty#8)",
+      R"(DocumentProperties#1.Add("Scrivona business address", false, 4, "1 Acme Way", Empty) -> DocumentProperty#9)",
+      R"(DocumentProperties#1.Add("Scrivona business telephone", false, 4, "555-0199", Empty) -> DocumentProperty#10)",
+      R"(DocumentProperties#1.Add("Scrivona letter", false, 4, "Dear Mr Smith,\nI apply.", Empty) -> DocumentProperty#11)",
+      R"(DocumentProperties#1.Add("Scrivona date", false, 4, "2026-03-14", Empty) -> DocumentProperty#12)",
       R"(Document#1.SaveAs(FileName: "/letters/Jane Doe cover letter.docx"))",
+      R"(DocumentProperty#3.Delete())",
+      R"(DocumentProperty#4.Delete())",
+      R"(DocumentProperty#5.Delete())",
+      R"(DocumentProperty#6.Delete())",
+      R"(DocumentProperty#7.Delete())",
+      R"(DocumentProperty#8.Delete())",
+      R"(DocumentProperty#9.Delete())",
+      R"(DocumentProperty#10.Delete())",
+      R"(DocumentProperty#11.Delete())",
+      R"(DocumentProperty#12.Delete())",
       // The PDF save.
       R"(form.PdfChecked -> true)",
       R"(form.NewWord -> true)",
@@ -373,7 +406,7 @@ TEST_F(LetterPass, TheTitleNamesTheBusinessAndTheAuthorIsTheSenderBothSetBeforeT
       return std::find_if(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(prefix); });
     };
     const auto lastProperty = std::find_if(log.rbegin(), log.rend(), [](const QString& l) {
-                                return l.startsWith(QLatin1String("DocumentProperty#"));
+                                return l.startsWith(QLatin1String("DocumentProperty#")) && l.contains(u".Value = ");
                               }).base();
     EXPECT_LT(first(QStringLiteral("Range#1.Text = \"Sincerely")),
               first(QStringLiteral("Document#1.BuiltInDocumentProperties")));
@@ -382,6 +415,116 @@ TEST_F(LetterPass, TheTitleNamesTheBusinessAndTheAuthorIsTheSenderBothSetBeforeT
     const auto saves = pass.record->Lines(QStringLiteral("Document#1.SaveAs"));
     EXPECT_EQ(std::count_if(saves.begin(), saves.end(), [](const QString& l) { return l.contains(u"/letters/"); }), 2);
     EXPECT_EQ(pass.record->Alive(), QStringList{"Application"});
+  }
+}
+
+// The Word document keeps the form the letter was made from: the pass adds
+// it to the document's custom properties (in pieces, with LF line ends) just
+// before the Word document's save and takes it out again right after it, so
+// that no other file saved (the PDF, the preview's) holds it. Nothing is
+// added when no Word document is saved.
+TEST_F(LetterPass, OnlyTheWordDocumentSavedKeepsTheForm) {
+  const QString memo = QString(200, u'a') + QStringLiteral("\r\n") + QString(120, u'b');
+  const QString stored = QString(200, u'a') + u'\n' + QString(120, u'b');
+  const std::vector<std::pair<QString, QString>> form{
+      {"Scrivona form", "1"},
+      {"Scrivona name", "Jane Doe"},
+      {"Scrivona address", "1 Main St"},
+      {"Scrivona telephone", ""},
+      {"Scrivona employer name", ""},
+      {"Scrivona business name", "Acme"},
+      {"Scrivona business address", ""},
+      {"Scrivona business telephone", ""},
+      {"Scrivona letter", stored.left(255)},
+      {"Scrivona letter 2", stored.mid(255)},
+      {"Scrivona date", "2026-03-14"},
+  };
+  const std::map<QString, QString> held(form.begin(), form.end());
+  std::vector<QString> adds;  // the calls that add them
+  adds.reserve(form.size());
+  for (const auto& [name, text] : form)
+    adds.push_back(QStringLiteral("DocumentProperties#1.Add(%1, false, 4, %2, Empty)")
+                       .arg(testsupport::Quoted(name), testsupport::Quoted(text)));
+  const std::map<QString, QString> none;
+  using Saves = std::vector<std::pair<QString, std::map<QString, QString>>>;  // each file, and what was held
+  struct Case {
+    const char* what;
+    bool word, pdf, newWord;
+    std::vector<std::optional<QString>> answers;
+    const char* failAt;
+    // Expected:
+    Saves saves;
+    bool stored;  // the form added
+  };
+  const Case cases[] = {
+      {"both saved",
+       true,
+       true,
+       true,
+       {"jane", "jane"},
+       nullptr,
+       Saves{{"jane.docx", held}, {"jane.pdf", none}, {"letter.pdf", none}},
+       true},
+      {"only the Word document",
+       true,
+       false,
+       true,
+       {"jane"},
+       nullptr,
+       Saves{{"jane.docx", held}, {"letter.pdf", none}},
+       true},
+      {"an older word processor's Word document",
+       true,
+       true,
+       false,
+       {"jane"},
+       nullptr,
+       Saves{{"jane.doc", held}},
+       true},
+      {"only the PDF", false, true, true, {"jane"}, nullptr, Saves{{"jane.pdf", none}, {"letter.pdf", none}}, false},
+      {"the Word dialog cancelled",
+       true,
+       true,
+       true,
+       {std::nullopt, "jane"},
+       nullptr,
+       Saves{{"jane.pdf", none}, {"letter.pdf", none}},
+       false},
+      {"the Word save failing", true, true, true, {"jane"}, "Document#1.SaveAs", Saves{}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pass pass;
+    pass.form.fields = {.name = QStringLiteral("Jane Doe"),
+                        .address = QStringLiteral("1 Main St"),
+                        .businessName = QStringLiteral("Acme"),
+                        .memo = memo,
+                        .word = c.word,
+                        .pdf = c.pdf};
+    pass.instance.newWord = c.newWord;
+    for (const auto& answer : c.answers)
+      pass.window.dialog.answers.push_back(answer ? std::optional(QStringLiteral("/letters/") + *answer)
+                                                  : std::nullopt);
+    if (c.failAt) pass.record->FailAt(QString::fromLatin1(c.failAt));
+    Saves saves;
+    pass.record->onSave = [&](const QString& file) {
+      saves.emplace_back(QFileInfo(file).fileName(), pass.record->Document(1).customProperties);
+    };
+
+    pass.CreateLetter();
+
+    EXPECT_EQ(saves, c.saves);
+    // Each piece added in order, each taken out again after a save.
+    std::vector<QString> added;
+    for (const QString& line : pass.record->Lines(QStringLiteral("DocumentProperties#1.Add(")))
+      added.push_back(line.section(QStringLiteral(" -> "), 0, 0));
+    EXPECT_EQ(added, c.stored ? adds : std::vector<QString>{});
+    EXPECT_EQ(pass.record->Lines(QStringLiteral("Document#1.CustomDocumentProperties")).size(), c.stored ? 1u : 0u);
+    const auto deletes = std::count_if(pass.record->log.begin(), pass.record->log.end(),
+                                       [](const QString& line) { return line.endsWith(u".Delete()"); });
+    EXPECT_EQ(static_cast<std::size_t>(deletes), c.stored && !c.failAt ? form.size() : 0u);
+    EXPECT_EQ(pass.window.messages.shown.empty(), c.failAt == nullptr);
+    EXPECT_EQ(pass.record->Alive(), QStringList{"Application"}) << "the pass releases all it held";
   }
 }
 
@@ -508,6 +651,19 @@ TEST_F(LetterPass, SaveFlowAndFailures) {
        1,
        {".docx"},
        {wordSave + " fails"},
+       {},
+       {close},
+       false,
+       true},
+      {"failing form stored for the Word document",
+       true,
+       true,
+       true,
+       {letterName},
+       "DocumentProperties#1.Add",
+       3,
+       {".docx"},
+       {},
        {},
        {close},
        false,

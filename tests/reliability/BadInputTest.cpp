@@ -1,14 +1,15 @@
 // Input that a word processor or a file format may choke on, each row
 // through a real pass to a Word document and a PDF, and each file read back
 // by its own reader (the Word document's XML, pdftotext). A character the
-// Word format can't store is left out and the rest kept. The rows share one
-// engine.
+// Word format can't store is left out and the rest kept, in the letter and
+// in the form the Word document keeps. The rows share one engine.
 
 #include "Reliability.h"
 
 #include "app/Dialogs.h"
 #include "letter/CoverLetter.h"
 #include "letter/FileNames.h"
+#include "letter/StoredForm.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -252,6 +253,15 @@ TEST_P(BadInput, ACorrectLetterInTheChosenFolderOrTheOneMessage) {
   EXPECT_TRUE(docxText.endsWith(QStringLiteral("Enclosure Resume.")) ||
               docxText.contains(QStringLiteral("Enclosure Resume.\n")));
   EXPECT_EQ(rel::OpenComponents(w.Engine().pipeName), 0);
+
+  // The Word document keeps the form as it was typed, read back from its
+  // custom properties; the PDF holds nothing of them.
+  const std::optional<letter::FormValues> kept =
+      letter::FormFrom(testsupport::DocxCustomProperties(folder + u'/' + docx));
+  ASSERT_TRUE(kept) << "no form in the Word document";
+  EXPECT_EQ(*kept, testsupport::StoredFormOf(letter::ValuesOf(w.Window())));
+  EXPECT_EQ(testsupport::PdfInfo(folder + u'/' + pdf).value(QStringLiteral("Custom Metadata")), QStringLiteral("no"));
+  EXPECT_FALSE(testsupport::PdfHolds(testsupport::PdfContent(folder + u'/' + pdf), QStringLiteral("Scrivona")));
 
   // The form still holds what was typed.
   w.BackToForm();

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 namespace testsupport {
@@ -147,6 +150,42 @@ QMap<QString, int> DocxStatistics(const QString& docx) {
   return statistics;
 }
 
+QMap<QString, QString> DocxCustomProperties(const QString& docx) {
+  QMap<QString, QString> properties;
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("docProps/custom.xml")});
+  if (!unzip.waitForFinished(120000)) ADD_FAILURE() << "unzip of " << docx.toStdString() << " did not end";
+  // unzip says 11 when the part isn't there: a document with no custom
+  // properties.
+  if (unzip.exitCode() == 11) return properties;
+  if (unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0) {
+    ADD_FAILURE() << "unzip of " << docx.toStdString() << " failed: " << unzip.readAllStandardError().toStdString();
+    return properties;
+  }
+  const QString vt = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes");
+  QXmlStreamReader reader(unzip.readAllStandardOutput());
+  QString name;
+  while (!reader.atEnd()) {
+    if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+    if (reader.name() == u"property") {
+      name = reader.attributes().value(QStringLiteral("name")).toString();
+    } else if (reader.namespaceUri() == vt && reader.name() == u"lpwstr") {
+      if (properties.contains(name)) ADD_FAILURE() << "custom.xml holds " << name.toStdString() << " twice";
+      properties.insert(name, reader.readElementText());
+    }
+  }
+  if (reader.hasError())
+    ADD_FAILURE() << "custom.xml of " << docx.toStdString() << ": " << reader.errorString().toStdString();
+  return properties;
+}
+
+letter::FormValues StoredFormOf(letter::FormValues values) {
+  for (QString* text : {&values.name, &values.address, &values.telephone, &values.employerName, &values.businessName,
+                        &values.businessAddress, &values.businessTelephone, &values.memoText})
+    *text = letter::StorableText(*text);
+  return values;
+}
+
 DocxCore DocxCoreProperties(const QString& docx) {
   const QByteArray xml =
       ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("docProps/core.xml")});
@@ -200,6 +239,61 @@ QMap<QString, QString> PdfInfo(const QString& pdf) {
   return fields;
 }
 
+QString PdfMetadata(const QString& pdf) {
+  return QString::fromUtf8(ToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                                  QStringLiteral("-custom"), pdf}) +
+                           ToolOutput(QStringLiteral("pdfinfo"),
+                                      {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-meta"), pdf}));
+}
+
+QByteArray PdfContent(const QString& pdf) {
+  QFile file(pdf);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << pdf.toStdString() << ": " << file.errorString().toStdString();
+    return {};
+  }
+  const QByteArray bytes = file.readAll();
+  // Each stream's data runs from the line end after "stream" to
+  // "endstream"; one that inflates is a zlib stream, which qUncompress reads
+  // after the length it is told to expect (a guess: it grows as needed).
+  QByteArray content;
+  qsizetype at = 0;
+  for (qsizetype stream; (stream = bytes.indexOf("stream", at)) >= 0;) {
+    qsizetype data = stream + 6;
+    if (bytes.mid(data, 2) == "\r\n") {
+      data += 2;
+    } else if (bytes.mid(data, 1) == "\n") {
+      data += 1;
+    } else {
+      content += bytes.mid(at, data - at);  // "endstream", or "stream" in some text
+      at = data;
+      continue;
+    }
+    const qsizetype end = bytes.indexOf("endstream", data);
+    if (end < 0) break;
+    content += bytes.mid(at, data - at);
+    const QByteArray raw = bytes.mid(data, end - data);
+    QByteArray sized(4, '\0');
+    qToBigEndian(static_cast<quint32>(std::min<qsizetype>(raw.size() * 4, 1 << 30)), sized.data());
+    const QByteArray inflated = raw.startsWith('x') ? qUncompress(sized + raw) : QByteArray();
+    content += inflated.isEmpty() ? raw : inflated;
+    at = end;
+  }
+  return content + bytes.mid(at);
+}
+
+bool PdfHolds(const QByteArray& content, const QString& text) {
+  QByteArray utf16;
+  for (const QChar c : text) {
+    utf16 += static_cast<char>(c.unicode() >> 8);
+    utf16 += static_cast<char>(c.unicode() & 0xff);
+  }
+  const QByteArray hex = utf16.toHex();
+  const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+  return (latin1 && content.contains(text.toLatin1())) || content.contains(text.toUtf8()) || content.contains(utf16) ||
+         content.contains(hex) || content.contains(hex.toUpper());
+}
+
 FilesInfo ReadFilesInfo(const QString& docx, const QString& pdf) {
   const DocxCore core = DocxCoreProperties(docx);
   const QMap<QString, QString> info = PdfInfo(pdf);
@@ -231,3 +325,16 @@ QSizeF PdfPageSize(const QString& pdf) {
 }
 
 }  // namespace testsupport
+
+void letter::PrintTo(const FormValues& values, std::ostream* out) {
+  const auto shown = [](const QString& text) {
+    return text.size() <= 80
+               ? testsupport::Quoted(text).toStdString()
+               : testsupport::Quoted(text.left(80)).toStdString() + "... (" + std::to_string(text.size()) + " units)";
+  };
+  *out << "{name " << shown(values.name) << ", address " << shown(values.address) << ", telephone "
+       << shown(values.telephone) << ", employer " << shown(values.employerName) << ", business "
+       << shown(values.businessName) << ", business address " << shown(values.businessAddress)
+       << ", business telephone " << shown(values.businessTelephone) << ", date "
+       << values.date.toString(Qt::ISODate).toStdString() << ", letter " << shown(values.memoText) << "}";
+}

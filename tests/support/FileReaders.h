@@ -5,6 +5,8 @@
 // of itself (poppler's pdftotext and pdfinfo). A reader that fails fails the test
 // and gives nothing.
 
+#include "letter/StoredForm.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -51,6 +53,14 @@ QMargins DocxPageMargins(const QString& docx);
 // "Paragraphs", those it has.
 QMap<QString, int> DocxStatistics(const QString& docx);
 
+// A Word document's custom text properties (docProps/custom.xml's
+// properties that hold a vt:lpwstr), by name; none when it has no such part.
+QMap<QString, QString> DocxCustomProperties(const QString& docx);
+
+// The form a Word document keeps of these values, as it reads back: each
+// text as StorableText keeps it.
+letter::FormValues StoredFormOf(letter::FormValues values);
+
 // What a Word document's docProps/core.xml says of it.
 struct DocxCore {
   QString title;     // dc:title
@@ -67,6 +77,18 @@ int PdfPages(const QString& pdf);
 // trimmed; a field the PDF doesn't have is missing.
 QMap<QString, QString> PdfInfo(const QString& pdf);
 
+// What a PDF says of itself: every entry of its document information
+// (pdfinfo -custom, the entries of its own kinds too) and its XMP metadata
+// (pdfinfo -meta), as text.
+QString PdfMetadata(const QString& pdf);
+// The PDF's bytes, each of its compressed (Flate) streams inflated where it
+// stands: what holds every text the file stores.
+QByteArray PdfContent(const QString& pdf);
+// Whether the content holds the text in any of the forms a PDF writes a text
+// in: Latin-1 or UTF-8, UTF-16BE, or UTF-16BE in hexadecimal digits (either
+// case).
+bool PdfHolds(const QByteArray& content, const QString& text);
+
 // What a Word document and a PDF of one letter say of themselves.
 struct FilesInfo {
   QString docxTitle, docxCreator, docxLanguage;
@@ -82,3 +104,9 @@ void PrintTo(const FilesInfo& info, std::ostream* out);
 QSizeF PdfPageSize(const QString& pdf);
 
 }  // namespace testsupport
+
+namespace letter {
+// Each value quoted, a long one cut short with its length, for failure
+// messages.
+void PrintTo(const FormValues& values, std::ostream* out);
+}  // namespace letter

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <utility>
+#include <variant>
 
 namespace testsupport {
 
@@ -206,29 +207,80 @@ QString ParagraphMarks(QString text) {
   return text;
 }
 
+// A custom property's text as the engine stores it: line ends as LF, the
+// characters that no XML file holds left out.
+QString CustomText(const QString& text) { return ParagraphMarks(text).replace(u'\r', u'\n'); }
+
+// A built-in property, by its WdBuiltInProperty, or a custom one, by its
+// name.
+using PropertyKey = std::variant<std::int32_t, QString>;
+
 class RecordingDocumentProperty : public wordauto::DocumentProperty, public InDocument {
  public:
   RecordingDocumentProperty(std::shared_ptr<WordRecord> record, std::shared_ptr<DocumentState> document,
-                            std::int32_t index)
-      : InDocument(std::move(record), QStringLiteral("DocumentProperty"), std::move(document)), index_(index) {}
+                            PropertyKey key)
+      : InDocument(std::move(record), QStringLiteral("DocumentProperty"), std::move(document)), key_(std::move(key)) {}
 
   Variant Value() override {
     const QString call = CallText(QStringLiteral("Value"));
-    MustBeOpen(call);
-    const QString value = document_->properties[index_];
+    MustBeThere(call);
+    const QString value = Stored();
     return Read(call, Variant(value), Quoted(value));
   }
   void SetValue(const Variant& value) override {
     const QString call = CallText(QStringLiteral("Value = ") + Described(value));
-    MustBeOpen(call);
+    MustBeThere(call);
     record_->Check(call);
     if (!value.IsText()) record_->Fail(call, QStringLiteral("Type mismatch"));
     record_->Log(call);
-    document_->properties[index_] = ParagraphMarks(value.ToText()).replace(u'\r', u' ');
+    Stored() = Custom() ? CustomText(value.ToText()) : ParagraphMarks(value.ToText()).replace(u'\r', u' ');
+  }
+  void Delete() override {
+    const QString call = CallText(QStringLiteral("Delete()"));
+    MustBeThere(call);
+    record_->Check(call);
+    if (!Custom()) record_->Fail(call, QStringLiteral("A built-in property can't be deleted"));
+    record_->Log(call);
+    document_->customProperties.erase(*Custom());
   }
 
  private:
-  std::int32_t index_;
+  const QString* Custom() const { return std::get_if<QString>(&key_); }
+  // A custom property must still be in the document.
+  void MustBeThere(const QString& call) {
+    MustBeOpen(call);
+    if (Custom() && !document_->customProperties.count(*Custom()))
+      record_->Fail(call, QStringLiteral("The property is gone"));
+  }
+  QString& Stored() {
+    if (Custom()) return document_->customProperties[*Custom()];
+    return document_->properties[std::get<std::int32_t>(key_)];
+  }
+
+  PropertyKey key_;
+};
+
+class RecordingDocumentProperties : public wordauto::DocumentProperties, public InDocument {
+ public:
+  RecordingDocumentProperties(std::shared_ptr<WordRecord> record, std::shared_ptr<DocumentState> document)
+      : InDocument(std::move(record), QStringLiteral("DocumentProperties"), std::move(document)) {}
+
+  std::shared_ptr<wordauto::DocumentProperty> Add(const QString& Name, bool LinkToContent, const Variant& Type,
+                                                  const Variant& Value, const Variant& LinkSource) override {
+    const QString call =
+        CallText(QStringLiteral("Add(%1, %2, %3, %4, %5)")
+                     .arg(Quoted(Name), LinkToContent ? QStringLiteral("true") : QStringLiteral("false"),
+                          Described(Type), Described(Value), Described(LinkSource)));
+    MustBeOpen(call);
+    record_->Check(call);
+    if (Name.isEmpty() || CustomText(Name) != Name || Name.contains(u'\n') || LinkToContent || !LinkSource.IsEmpty() ||
+        !Type.IsInt() || Type.ToInt() != wordauto::msoPropertyTypeString || !Value.IsText())
+      record_->Fail(call, QStringLiteral("Only a text property of a name of one line is offered"));
+    document_->customProperties[Name] = CustomText(Value.ToText());
+    auto property = std::make_shared<RecordingDocumentProperty>(record_, document_, Name);
+    record_->Log(call + QStringLiteral(" -> ") + property->ObjectName());
+    return property;
+  }
 };
 
 class RecordingRange : public wordauto::Range, public InDocument {
@@ -369,6 +421,14 @@ class RecordingDocument : public wordauto::Document, public InDocument {
     auto property = std::make_shared<RecordingDocumentProperty>(record_, document_, Index.ToInt());
     record_->Log(call + QStringLiteral(" -> ") + property->ObjectName());
     return property;
+  }
+  std::shared_ptr<wordauto::DocumentProperties> CustomDocumentProperties() override {
+    const QString call = CallText(QStringLiteral("CustomDocumentProperties"));
+    MustBeOpen(call);
+    record_->Check(call);
+    auto properties = std::make_shared<RecordingDocumentProperties>(record_, document_);
+    record_->Log(call + QStringLiteral(" -> ") + properties->ObjectName());
+    return properties;
   }
   void SaveAs(const Variant& FileName, const Variant& FileFormat, const Variant& LockComments, const Variant& Password,
               const Variant& AddToRecentFiles, const Variant& WritePassword, const Variant& ReadOnlyRecommended,

@@ -12,6 +12,9 @@
 //   Font#1.Size = 12f
 //   Document#1.BuiltInDocumentProperties(1) -> DocumentProperty#1
 //   DocumentProperty#1.Value = "Cover letter"
+//   Document#1.CustomDocumentProperties -> DocumentProperties#1
+//   DocumentProperties#1.Add("Scrivona form", false, 4, "1", Empty) -> DocumentProperty#2
+//   DocumentProperty#2.Delete()
 //   Document#1.SaveAs(FileName: "/tmp/a.docx")          (only the arguments given)
 //   Document#1.Close(0, Empty, Empty)
 //   Application.CheckSpellingOfWords(["Dear", "Sri"], "en-US") -> [true, false]
@@ -35,7 +38,8 @@
 // RangeSemantics.h holds the cases that the engine and the stand-in both
 // pass. Formatting is recorded but not kept per range; the built-in
 // properties (wdPropertyTitle and wdPropertyAuthor only) are kept per
-// document, each as one line as the engine stores it.
+// document, each as one line as the engine stores it, and so are the custom
+// text properties, as the engine stores them.
 //
 // Any operation can be made to fail: FailAt(prefix) throws WordError (of the
 // kind asked for) from the n-th operation whose call text (the log line
@@ -64,8 +68,9 @@ struct DocumentState {
   QString name;  // "Document#1"
   QString text = QStringLiteral("\r");
   bool open = true;
-  float fontSize = 12.0f;                      // what Font.Size reads until a size is set
-  std::map<std::int32_t, QString> properties;  // by WdBuiltInProperty, once set
+  float fontSize = 12.0f;                       // what Font.Size reads until a size is set
+  std::map<std::int32_t, QString> properties;   // by WdBuiltInProperty, once set
+  std::map<QString, QString> customProperties;  // by name
 };
 
 class WordRecord {

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -162,16 +163,30 @@ TEST_F(Engine, TheActiveDocumentIsTheLastAddedThatIsStillOpen) {
   EXPECT_THROW(application_->ActiveDocument(), WordError);
 }
 
+// A call the layer refuses: it throws WordError, with a text.
+struct Refusal {
+  const char* what;
+  std::function<void()> call;
+};
+
+void ExpectRefused(std::span<const Refusal> refusals) {
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    try {
+      r.call();
+      ADD_FAILURE() << "no failure";
+    } catch (const WordError& e) {
+      EXPECT_FALSE(e.text().isEmpty());
+    }
+  }
+}
+
 TEST_F(Engine, RefusesWhatItDoesNotOffer) {
   auto document = NewDocument();
   auto range = document->Range();
   QTemporaryDir folder;
   const QString file = folder.filePath(QStringLiteral("letter.docx"));
   const Variant E = EmptyParam;
-  struct Refusal {
-    const char* what;
-    std::function<void()> call;
-  };
   const Refusal refusals[] = {
       {"Add with a template", [&] { application_->Documents()->Add(QStringLiteral("Normal.dotm")); }},
       {"Add visible", [&] { application_->Documents()->Add(E, E, E, true); }},
@@ -198,15 +213,7 @@ TEST_F(Engine, RefusesWhatItDoesNotOffer) {
       {"the statistic of lines (1)", [&] { document->ComputeStatistics(1); }},
       {"statistics with the footnotes", [&] { document->ComputeStatistics(wordauto::wdStatisticWords, true); }},
   };
-  for (const Refusal& r : refusals) {
-    SCOPED_TRACE(r.what);
-    try {
-      r.call();
-      ADD_FAILURE() << "no failure";
-    } catch (const WordError& e) {
-      EXPECT_FALSE(e.text().isEmpty());
-    }
-  }
+  ExpectRefused(refusals);
   EXPECT_FALSE(QFileInfo::exists(file));
   // None of them disturbed the instance or the document.
   range->SetText(QStringLiteral("still here"));
@@ -470,6 +477,176 @@ TEST_F(Engine, BothFilesCarryTheTitleAndAuthorAndTheWordDocumentTheUsersLanguage
     // defaults for Asian and complex scripts.
     EXPECT_EQ(testsupport::DocxDefaultLanguages(docx), QStringList(3, c.language));
     EXPECT_EQ(testsupport::PdfLines(pdf), (QStringList{"Dear Sir or Madam,", "I apply."}));
+  }
+}
+
+// Custom text properties, in the Word document only, each as Writer keeps
+// it: line ends as LF, what no XML file holds left out, the rest (spaces at
+// either end, a lone line end, tabs) as it was given. A property of a name
+// that is there already replaces it; what Add refuses leaves no trace.
+TEST_F(Engine, CustomPropertiesGoIntoTheWordDocumentOnlyAsTheyWereGiven) {
+  struct Case {
+    const char* name;
+    QString given;
+    QString kept;  // what Value reads and custom.xml holds
+  };
+  const QString same;  // kept as given
+  const Case cases[] = {
+      {"Plain", QStringLiteral("Jane Doe"), same},
+      {"Empty", QString(), same},
+      {"Spaces at both ends", QStringLiteral("  a  b  "), same},
+      {"Only spaces", QStringLiteral("   "), same},
+      {"A lone line end", QStringLiteral("\n"), same},
+      {"Line ends", QStringLiteral("a\r\nb\rc\nd\r\n"), QStringLiteral("a\nb\nc\nd\n")},
+      {"Tabs", QStringLiteral("\ta\tb\t"), same},
+      {"Control characters", QStringLiteral("x\x01\x08\x0b\x0c\x1fy"), QStringLiteral("xy")},
+      {"Noncharacters and a lone surrogate", QStringLiteral("a") + QChar(0xFFFE) + u'b' + QChar(0xFFFF) + QChar(0xD800),
+       QStringLiteral("ab") + QChar(QChar::ReplacementCharacter)},
+      {"XML's own characters", QStringLiteral("&<>\"' ]]> &amp;"), same},
+      {"CJK, right-to-left, emoji", QString::fromUtf16(u"応募 שלום مرحبا 😀👍🏽"), same},
+      {"No-break space and separators", QString::fromUtf16(u"a\u00A0b\u2028c\u2029d"), same},
+      {"A whole piece", QString(255, u'x'), same},
+  };
+  QTemporaryDir folder;
+  auto document = NewDocument();
+  document->Range()->SetText(QStringLiteral("Dear Sir or Madam,\r\nI apply."));
+  document->BuiltInDocumentProperties(wordauto::wdPropertyTitle)->SetValue(QStringLiteral("Cover letter"));
+  const QString before = folder.filePath(QStringLiteral("before.docx"));
+  document->SaveAs(before);
+  EXPECT_EQ(testsupport::DocxCustomProperties(before), (QMap<QString, QString>{})) << "a new document has none";
+
+  // Named so that no PDF holds the names by chance.
+  const auto Named = [](const char* name) { return QStringLiteral("Stored ") + QLatin1String(name); };
+  auto custom = document->CustomDocumentProperties();
+  QMap<QString, QString> expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString kept = c.kept.isNull() ? c.given : c.kept;
+    const auto property = custom->Add(Named(c.name), false, wordauto::msoPropertyTypeString, Variant(c.given));
+    EXPECT_EQ(property->Value(), Variant(kept));
+    expected.insert(Named(c.name), kept);
+  }
+  // A second one of a name replaces the first, which then reads the new
+  // value; a new value set goes in the same way.
+  const auto first = custom->Add(Named("twice"), false, wordauto::msoPropertyTypeString, QStringLiteral("1"));
+  custom->Add(Named("twice"), false, wordauto::msoPropertyTypeString, QStringLiteral("2"));
+  EXPECT_EQ(first->Value(), Variant(QStringLiteral("2")));
+  document->CustomDocumentProperties()
+      ->Add(Named("set"), false, wordauto::msoPropertyTypeString, QStringLiteral("old"))
+      ->SetValue(QStringLiteral("new\r\nline"));
+  expected.insert(Named("twice"), QStringLiteral("2"));
+  expected.insert(Named("set"), QStringLiteral("new\nline"));
+
+  const Variant E = EmptyParam;
+  const Variant text = QStringLiteral("x");
+  const Variant string = wordauto::msoPropertyTypeString;
+  const Refusal refusals[] = {
+      {"linked to the content", [&] { custom->Add(QStringLiteral("Linked"), true, string, text); }},
+      {"a number (msoPropertyTypeNumber)",
+       [&] { custom->Add(QStringLiteral("Number"), false, std::int32_t{1}, std::int32_t{5}); }},
+      {"no type", [&] { custom->Add(QStringLiteral("Untyped"), false, E, text); }},
+      {"a text property given a number", [&] { custom->Add(QStringLiteral("Count"), false, string, std::int32_t{5}); }},
+      {"no value", [&] { custom->Add(QStringLiteral("Valueless"), false, string); }},
+      {"a link source", [&] { custom->Add(QStringLiteral("Sourced"), false, string, text, QStringLiteral("Mark")); }},
+      {"no name", [&] { custom->Add(QString(), false, string, text); }},
+      {"a name of two lines", [&] { custom->Add(QStringLiteral("Two\nlines"), false, string, text); }},
+      {"a name with a control character", [&] { custom->Add(QStringLiteral("Bell\x07"), false, string, text); }},
+      {"a number set as a custom text", [&] { first->SetValue(std::int32_t{3}); }},
+      {"a built-in property deleted",
+       [&] { document->BuiltInDocumentProperties(wordauto::wdPropertyTitle)->Delete(); }},
+  };
+  ExpectRefused(refusals);
+  EXPECT_EQ(first->Value(), Variant(QStringLiteral("2")));
+
+  const QString docx = folder.filePath(QStringLiteral("letter.docx"));
+  const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
+  document->SaveAs(docx);
+  document->SaveAs(pdf, wordauto::wdFormatPDF);
+  EXPECT_EQ(testsupport::DocxCustomProperties(docx), expected);
+  EXPECT_EQ(testsupport::DocxCoreProperties(docx).title, QStringLiteral("Cover letter"));
+  // The PDF holds none of them anywhere: not in what it says of itself nor
+  // in any of its streams.
+  EXPECT_EQ(testsupport::PdfInfo(pdf).value(QStringLiteral("Custom Metadata")), QStringLiteral("no"));
+  const QString metadata = testsupport::PdfMetadata(pdf);
+  const QByteArray content = testsupport::PdfContent(pdf);
+  for (auto at = expected.cbegin(); at != expected.cend(); ++at) {
+    EXPECT_FALSE(testsupport::PdfHolds(content, at.key())) << at.key().toStdString();
+    if (at.value().size() > 3) {
+      EXPECT_FALSE(testsupport::PdfHolds(content, at.value())) << at.key().toStdString();
+      EXPECT_FALSE(metadata.contains(at.value())) << at.key().toStdString();
+    }
+  }
+  EXPECT_TRUE(metadata.contains(QStringLiteral("Cover letter"))) << metadata.toStdString();
+  EXPECT_EQ(testsupport::PdfLines(pdf), (QStringList{"Dear Sir or Madam,", "I apply."}));
+}
+
+// Deleted custom properties are in no file saved afterwards, and the rest
+// of what the document says of itself stays as it was, however many go at
+// once (a few go one by one; many, when they are all there are, by reading
+// the document's properties in anew) and whether or not some stay.
+TEST_F(Engine, DeletedCustomPropertiesAreInNoFileSavedAfterwards) {
+  struct Case {
+    const char* what;
+    int added;
+    int deleted;  // the first ones added
+  };
+  const Case cases[] = {
+      {"a few, all", 3, 3},
+      {"many, all", 300, 300},
+      {"many, some staying", 300, 250},
+  };
+  QTemporaryDir folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto document = NewDocument();
+    QLocale::setDefault(QLocale::system());
+    document->Range()->SetText(QStringLiteral("Sehr geehrte Damen und Herren,"));
+    document->BuiltInDocumentProperties(wordauto::wdPropertyTitle)->SetValue(QStringLiteral("Anschreiben"));
+    document->BuiltInDocumentProperties(wordauto::wdPropertyAuthor)->SetValue(QStringLiteral("Zoë Müller"));
+    auto custom = document->CustomDocumentProperties();
+    std::vector<std::shared_ptr<wordauto::DocumentProperty>> properties;
+    QMap<QString, QString> all, staying;
+    for (int i = 0; i < c.added; ++i) {
+      const QString name = QStringLiteral("Piece %1").arg(i);
+      const QString value = QStringLiteral(" value %1\n").arg(i);
+      properties.push_back(custom->Add(name, false, wordauto::msoPropertyTypeString, value));
+      all.insert(name, value);
+      if (i >= c.deleted) staying.insert(name, value);
+    }
+    const QString withAll = folder.filePath(QStringLiteral("all.docx"));
+    document->SaveAs(withAll);
+    for (int i = 0; i < c.deleted; ++i) properties[i]->Delete();
+    EXPECT_THROW(properties[0]->Value(), WordError) << "a deleted property is gone";
+    EXPECT_THROW(properties[0]->Delete(), WordError) << "and can't be deleted again";
+    if (c.deleted < c.added) {
+      EXPECT_EQ(properties.back()->Value(), Variant(staying.last()));
+    }
+    // The PDF first: the deletions may still be held then, not once a Word
+    // document is saved.
+    const QString docx = folder.filePath(QStringLiteral("after.docx"));
+    const QString pdf = folder.filePath(QStringLiteral("after.pdf"));
+    document->SaveAs(pdf, wordauto::wdFormatPDF);
+    document->SaveAs(docx);
+
+    EXPECT_EQ(testsupport::DocxCustomProperties(withAll), all);
+    EXPECT_EQ(testsupport::DocxCustomProperties(docx), staying);
+    EXPECT_EQ(testsupport::ReadFilesInfo(docx, pdf),
+              testsupport::TaggedFilesInfo(QStringLiteral("Anschreiben"), QStringLiteral("Zoë Müller"),
+                                           QStringLiteral("de-DE")));
+    EXPECT_EQ(testsupport::DocxDefaultLanguages(docx), QStringList(3, QStringLiteral("de-DE")));
+    EXPECT_EQ(testsupport::PdfLines(pdf), QStringList{"Sehr geehrte Damen und Herren,"});
+
+    // A name deleted can be added again, and the document's properties
+    // still take new values.
+    custom->Add(QStringLiteral("Piece 0"), false, wordauto::msoPropertyTypeString, QStringLiteral("again"));
+    EXPECT_EQ(properties[0]->Value(), Variant(QStringLiteral("again")));
+    document->BuiltInDocumentProperties(wordauto::wdPropertyTitle)->SetValue(QStringLiteral("Neu"));
+    const QString again = folder.filePath(QStringLiteral("again.docx"));
+    document->SaveAs(again);
+    staying.insert(QStringLiteral("Piece 0"), QStringLiteral("again"));
+    EXPECT_EQ(testsupport::DocxCustomProperties(again), staying);
+    EXPECT_EQ(testsupport::DocxCoreProperties(again).title, QStringLiteral("Neu"));
   }
 }
 

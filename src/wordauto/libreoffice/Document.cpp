@@ -55,6 +55,10 @@ std::shared_ptr<wordauto::DocumentProperty> DocumentImpl::BuiltInDocumentPropert
   return Call([&] { return BuiltInProperty(shared_from_this(), Index); });
 }
 
+std::shared_ptr<wordauto::DocumentProperties> DocumentImpl::CustomDocumentProperties() {
+  return Call([&] { return CustomProperties(shared_from_this()); });
+}
+
 bool DocumentImpl::EmptyParagraphAt(int position) const {
   const QString& text = text_copy_;
   return (position == 0 || text[position - 1] == u'\r') && (position == text.size() || text[position] == u'\r');
@@ -211,7 +215,42 @@ const Reference<css::document::XDocumentProperties>& DocumentImpl::Properties() 
   if (!properties_.is())
     properties_ =
         Reference<css::document::XDocumentPropertiesSupplier>(component_, UNO_QUERY_THROW)->getDocumentProperties();
+  RemoveDeleted();
   return properties_;
+}
+
+const Reference<css::beans::XPropertyContainer>& DocumentImpl::UserDefined() {
+  const Reference<css::document::XDocumentProperties>& properties = Properties();
+  if (!userDefined_.is()) userDefined_ = properties->getUserDefinedProperties();
+  return userDefined_;
+}
+
+const Reference<css::beans::XPropertySet>& DocumentImpl::UserDefinedValues() {
+  if (!userDefinedValues_.is()) userDefinedValues_.set(UserDefined(), UNO_QUERY_THROW);
+  return userDefinedValues_;
+}
+
+void DocumentImpl::AddedCustom(const QString& name) { customNames_.insert(name); }
+
+void DocumentImpl::DeleteCustom(const QString& name) {
+  if (!customNames_.erase(name))
+    throw WordError(QStringLiteral("DocumentProperty.Delete: the document holds no property %1 any more")
+                        .arg(Variant(name).Describe()));
+  deleted_.push_back(ToOU(name));
+}
+
+bool DocumentImpl::HoldsCustom(const QString& name) const { return customNames_.count(name) > 0; }
+
+void DocumentImpl::RemoveDeleted() {
+  if (deleted_.empty() || !properties_.is()) return;
+  const std::vector<OUString> names = std::move(deleted_);
+  deleted_.clear();
+  if (!userDefined_.is()) userDefined_ = properties_->getUserDefinedProperties();
+  if (RemoveUserDefined(session_->Context(), properties_, userDefined_, names)) {
+    // Read in anew: the container is a new one.
+    userDefined_.clear();
+    userDefinedValues_.clear();
+  }
 }
 
 void DocumentImpl::SaveAs(const Variant& FileName, const Variant& FileFormat, const Variant& LockComments,
@@ -264,6 +303,11 @@ void DocumentImpl::SaveAs(const Variant& FileName, const Variant& FileFormat, co
             Property("FilterData", settings ? Any(filter->settings()) : Any())};
         const Sequence<css::beans::PropertyValue> properties(values, settings ? 3 : 2);
         DirectParagraphs();
+        // A custom property deleted is in no Word document saved afterwards.
+        // A PDF holds none of them, but a save copies all that Writer holds
+        // (4,000 cost it 1.6 s), so many deleted go before one too; a few
+        // stay held, and a document closed unsaved never sends them.
+        if (filter->storesCustomProperties || deleted_.size() >= kFewProperties) RemoveDeleted();
         // What the Word formats store of the document's statistics is the
         // letter's own, not a count Writer made of it partly or earlier.
         if (filter->storesStatistics) DocumentStatistics(*this).Update();
@@ -312,6 +356,10 @@ void DocumentImpl::CloseNow() {
   cursorMultiSettings_.clear();
   cursorStates_.clear();
   properties_.clear();
+  userDefined_.clear();
+  userDefinedValues_.clear();
+  customNames_.clear();
+  deleted_.clear();  // closed unsaved: what was deleted goes with it
   const Reference<css::util::XCloseable> closeable(component_, UNO_QUERY);
   if (closeable.is()) {
     closeable->close(true);

@@ -20,6 +20,7 @@
 #include "wordauto/libreoffice/WordLayer.h"
 
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
+#include <com/sun/star/beans/XPropertyContainer.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/beans/XPropertyState.hpp>
 #include <com/sun/star/document/XDocumentProperties.hpp>
@@ -29,6 +30,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,7 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   }
   std::shared_ptr<wordauto::Range> Range(const wordauto::Variant& Start, const wordauto::Variant& End) override;
   std::shared_ptr<wordauto::DocumentProperty> BuiltInDocumentProperties(const wordauto::Variant& Index) override;
+  std::shared_ptr<wordauto::DocumentProperties> CustomDocumentProperties() override;
   void SaveAs(const wordauto::Variant& FileName, const wordauto::Variant& FileFormat,
               const wordauto::Variant& LockComments, const wordauto::Variant& Password,
               const wordauto::Variant& AddToRecentFiles, const wordauto::Variant& WritePassword,
@@ -104,8 +107,21 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   // object is asked for once: every query is a round trip to the engine.
   const css::uno::Reference<css::beans::XPropertySet>& CursorSettings();
   const css::uno::Reference<css::beans::XPropertyState>& CursorStates();
-  // The document's properties (title, author, language).
+  // The document's properties (title, author, language), and its
+  // user-defined ones (Word's custom properties) and their values. Each
+  // takes out first the custom properties deleted since they were last
+  // asked for.
   const css::uno::Reference<css::document::XDocumentProperties>& Properties();
+  const css::uno::Reference<css::beans::XPropertyContainer>& UserDefined();
+  const css::uno::Reference<css::beans::XPropertySet>& UserDefinedValues();
+  // The names of the custom properties the document holds (only this layer
+  // gives it any): one added, one deleted, and whether it holds one. A
+  // deletion is held, and joined by the ones that follow it, until the
+  // document's properties are needed again or it is saved (see SaveAs).
+  // A document closed unsaved never sends what it holds.
+  void AddedCustom(const QString& name);
+  void DeleteCustom(const QString& name);
+  bool HoldsCustom(const QString& name) const;
   // The paragraph that holds the position.
   css::uno::Reference<css::beans::XPropertySet> ParagraphAt(int position);
   const css::uno::Reference<css::lang::XComponent>& Component();
@@ -135,6 +151,8 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   int Steps(int position) const;
   // Selects between two cursor steps in a text of `total` steps.
   void SelectSteps(int sa, int sb, int total);
+  // Takes the deleted custom properties out of Writer's.
+  void RemoveDeleted();
 
   std::shared_ptr<Session> session_;
   css::uno::Reference<css::lang::XComponent> component_;
@@ -144,6 +162,10 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   css::uno::Reference<css::beans::XMultiPropertySet> cursorMultiSettings_;
   css::uno::Reference<css::beans::XPropertyState> cursorStates_;
   css::uno::Reference<css::document::XDocumentProperties> properties_;
+  css::uno::Reference<css::beans::XPropertyContainer> userDefined_;
+  css::uno::Reference<css::beans::XPropertySet> userDefinedValues_;
+  std::set<QString> customNames_;
+  std::vector<rtl::OUString> deleted_;
   QString text_copy_;
   std::optional<sal_Int32> countedWords_;
   std::optional<HeldWrite> held_;

@@ -36,11 +36,14 @@ struct ExportFilter {
   // The format stores the document's statistics (the Word formats do), so
   // that they are brought up to date before the save.
   bool storesStatistics;
+  // The format stores the document's custom properties (the Word formats
+  // do; a PDF holds none of them).
+  bool storesCustomProperties;
 };
 
-inline constexpr ExportFilter kDocxExport{kDocxFilter, nullptr, true};
-inline constexpr ExportFilter kDocExport{kDocFilter, nullptr, true};
-inline constexpr ExportFilter kPdfExport{kPdfFilter, &PdfFilterData, false};
+inline constexpr ExportFilter kDocxExport{kDocxFilter, nullptr, true, true};
+inline constexpr ExportFilter kDocExport{kDocFilter, nullptr, true, true};
+inline constexpr ExportFilter kPdfExport{kPdfFilter, &PdfFilterData, false, false};
 
 // The formats that Document.SaveAs is given (a WdSaveFormat), each with its
 // filter. With no format given, a document is stored in the newest Word
