@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "FileReaders.h"
+#include "Printers.h"
 #include "ScriptedForm.h"
 #include "TempPath.h"
 #include "letter/CoverLetter.h"

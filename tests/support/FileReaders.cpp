@@ -325,16 +325,3 @@ QSizeF PdfPageSize(const QString& pdf) {
 }
 
 }  // namespace testsupport
-
-void letter::PrintTo(const FormValues& values, std::ostream* out) {
-  const auto shown = [](const QString& text) {
-    return text.size() <= 80
-               ? testsupport::Quoted(text).toStdString()
-               : testsupport::Quoted(text.left(80)).toStdString() + "... (" + std::to_string(text.size()) + " units)";
-  };
-  *out << "{name " << shown(values.name) << ", address " << shown(values.address) << ", telephone "
-       << shown(values.telephone) << ", employer " << shown(values.employerName) << ", business "
-       << shown(values.businessName) << ", business address " << shown(values.businessAddress)
-       << ", business telephone " << shown(values.businessTelephone) << ", date "
-       << values.date.toString(Qt::ISODate).toStdString() << ", letter " << shown(values.memoText) << "}";
-}

@@ -104,9 +104,3 @@ void PrintTo(const FilesInfo& info, std::ostream* out);
 QSizeF PdfPageSize(const QString& pdf);
 
 }  // namespace testsupport
-
-namespace letter {
-// Each value quoted, a long one cut short with its length, for failure
-// messages.
-void PrintTo(const FormValues& values, std::ostream* out);
-}  // namespace letter
