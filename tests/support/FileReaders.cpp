@@ -155,7 +155,7 @@ QMap<QString, QString> DocxCustomProperties(const QString& docx) {
   QProcess unzip;
   unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("docProps/custom.xml")});
   if (!unzip.waitForFinished(120000)) ADD_FAILURE() << "unzip of " << docx.toStdString() << " did not end";
-  // unzip says 11 when the part isn't there: a document with no custom
+  // unzip says 11 when custom.xml isn't there: a document with no custom
   // properties.
   if (unzip.exitCode() == 11) return properties;
   if (unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0) {

@@ -1,9 +1,10 @@
 #pragma once
 // The files the engine wrote, read back by readers of their own: a Word
-// document's paragraphs from its word/document.xml and its own title, author
-// and language from docProps/core.xml (unzip), a PDF's text and what it says
-// of itself (poppler's pdftotext and pdfinfo). A reader that fails fails the test
-// and gives nothing.
+// document's paragraphs from its word/document.xml, its own title, author
+// and language from docProps/core.xml and its custom properties from
+// docProps/custom.xml (unzip), a PDF's text and what it says of itself
+// (poppler's pdftotext and pdfinfo) and every text it stores (its streams
+// inflated here). A reader that fails fails the test and gives nothing.
 
 #include "letter/StoredForm.h"
 
@@ -54,7 +55,7 @@ QMargins DocxPageMargins(const QString& docx);
 QMap<QString, int> DocxStatistics(const QString& docx);
 
 // A Word document's custom text properties (docProps/custom.xml's
-// properties that hold a vt:lpwstr), by name; none when it has no such part.
+// properties that hold a vt:lpwstr), by name; none when it has no custom.xml.
 QMap<QString, QString> DocxCustomProperties(const QString& docx);
 
 // The form a Word document keeps of these values, as it reads back: each
