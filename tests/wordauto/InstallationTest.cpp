@@ -22,7 +22,7 @@ TEST(ProductVersion, IsTheValueWhereverThePiecesBreak) {
   const QByteArray value = "<prop oor:name=\"ooSetupVersion\">\n <value> 7.4 </value>\n</prop>";
   // Where the value's element starts, against the 64 KiB pieces it is read
   // in: its name, or its value, cut by a piece's end.
-  const qsizetype piece = 64 * 1024;
+  const qsizetype piece = qsizetype{64} * 1024;
   for (const qsizetype start : {qsizetype{0}, piece - 20, piece - 3, piece - 40, 3 * piece - 45, 5 * piece}) {
     const qsizetype before = std::max<qsizetype>(0, start - declaration.size());
     const QByteArray registry = declaration + QByteArray(before, 'x') + value + QByteArray(1000, 'y');

@@ -41,7 +41,7 @@ QByteArray ProductVersionIn(QIODevice& registry) {
   // The value, not the schema's declaration of the property (which has
   // attributes after its name).
   static constexpr char kProperty[] = "<prop oor:name=\"ooSetupVersion\">";
-  constexpr qsizetype kPiece = 64 * 1024;
+  constexpr qsizetype kPiece = qsizetype{64} * 1024;
   constexpr qsizetype kKept = 256;  // of the piece before: the property and its value may straddle two
   QByteArray window;
   window.reserve(kPiece + kKept);
