@@ -5,7 +5,6 @@
 #include <QFile>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -24,44 +23,6 @@ extern char** environ;
 namespace lo {
 
 using wordauto::WordError;
-
-namespace {
-
-// The child's way from vfork to the engine: in a frame of its own below the
-// program's, so that nothing it does touches a variable of the program's
-// thread; only async-signal-safe calls.
-[[noreturn]] __attribute__((noinline)) void ExecChild(const char* path, char* const* argv, char* const* envp,
-                                                      pid_t parent) {
-  for (int number = 1; number < NSIG; ++number) {
-    struct sigaction now {};
-    if (sigaction(number, nullptr, &now) == 0 && now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN)
-      signal(number, SIG_DFL);
-  }
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != parent) _exit(127);  // the parent is already gone
-  // A group of its own: Ctrl+C in the program's terminal (SIGINT to the
-  // whole foreground group) reaches the program, which tells the engine to
-  // quit, and not the engine, which would die and leave its files.
-  setpgid(0, 0);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  signal(SIGPIPE, SIG_DFL);
-  signal(SIGCHLD, SIG_DFL);
-  const int null = open("/dev/null", O_RDWR);
-  if (null >= 0) {
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-  }
-  if (syscall(SYS_close_range, 3U, ~0U, 0U) != 0) {
-    for (int fd = 3; fd < 4096; ++fd) close(fd);
-  }
-  execve(path, argv, envp);
-  _exit(127);
-}
-
-}  // namespace
 
 Process::~Process() {
   if (Running()) Kill();
@@ -94,22 +55,34 @@ void Process::Start(const QString& program, const QStringList& arguments, const 
 
   std::lock_guard lock(mutex_);
   status_.reset();
-  // vfork: the child borrows the program's memory until it execs, instead of
-  // a copy of its page tables, which a program with Qt and the UNO runtime
-  // loaded takes milliseconds to make and tear down again, while the engine
-  // could already be starting. The program's thread waits meanwhile, with
-  // every signal held back, so that no handler of the program runs in the
-  // child (the child takes the default for each before it lets them in).
-  sigset_t all;
-  sigset_t held;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &held);
-  const pid_t pid = vfork();
-  if (pid == 0) ExecChild(path.c_str(), argv.data(), envp.data(), parent);
-  const int error = errno;
-  pthread_sigmask(SIG_SETMASK, &held, nullptr);
+  const pid_t pid = fork();
   if (pid < 0)
-    throw WordError(QStringLiteral("Can't start %1: %2").arg(program, QString::fromLocal8Bit(std::strerror(error))));
+    throw WordError(QStringLiteral("Can't start %1: %2").arg(program, QString::fromLocal8Bit(std::strerror(errno))));
+  if (pid == 0) {
+    // Only async-signal-safe calls from here to exec.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);  // the parent is already gone
+    // A group of its own: Ctrl+C in the program's terminal (SIGINT to the
+    // whole foreground group) reaches the program, which tells the engine to
+    // quit, and not the engine, which would die and leave its files.
+    setpgid(0, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGCHLD, SIG_DFL);
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    if (syscall(SYS_close_range, 3U, ~0U, 0U) != 0) {
+      for (int fd = 3; fd < 4096; ++fd) close(fd);
+    }
+    execve(path.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
   pid_ = pid;
 }
 
