@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/Dialogs.h"
+#include "app/EndSignals.h"
 #include "app/MainWindow.h"
 #include "app/StyleManager.h"
 #include "app/WindowFonts.h"
@@ -11,11 +12,8 @@
 
 #include <scrivona/BuildConfig.h>
 
-#include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <exception>
 #include <memory>
 
@@ -55,61 +53,22 @@ QIcon MainIcon() {
 
 namespace {
 
-int gSignalRead = -1;
-int gSignalWrite = -1;
 // An end was asked for by a signal.
 bool gEndAsked = false;
 
-constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-bool Ignored(int number) {
-  struct sigaction now {};
-  return sigaction(number, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
-}
-
-void OnEndSignal(int) {
-  const int saved = errno;
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = write(gSignalWrite, &byte, 1);
-  errno = saved;
-}
-
 }  // namespace
 
-// SIGTERM (the session ends), SIGINT (Ctrl+C in a terminal) and SIGHUP (the
-// terminal it was started from is closed) end the program as closing its
-// window does: the handler only writes to a pipe, and the message loop closes
-// the windows, so that Word is told to quit and the exit code is 0. A second
-// signal, once the first is being handled, has its default effect, for an end
-// that hangs. Started with SIGHUP ignored (nohup), the program keeps it so and
-// outlives its terminal.
-void CatchEndSignals() {
-  if (gSignalWrite >= 0) return;
-  int pair[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return;
-  gSignalRead = pair[0];
-  gSignalWrite = pair[1];
-  struct sigaction action {};
-  action.sa_handler = OnEndSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int ending : kEndSignals)
-    if (ending != SIGHUP || !Ignored(SIGHUP)) sigaction(ending, &action, nullptr);
-}
-
-void EndOnSignals(QObject* parent) {
-  CatchEndSignals();
-  if (gSignalRead < 0) return;
+void EndOnSignals(QObject* parent, int endSignals) {
+  if (endSignals < 0) return;
   // A signal caught before the message loop could hear it waits in the
   // pipe, and is heard at the loop's first turn.
-  auto* notifier = new QSocketNotifier(gSignalRead, QSocketNotifier::Read, parent);
-  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
+  auto* notifier = new QSocketNotifier(endSignals, QSocketNotifier::Read, parent);
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, endSignals] {
     char byte;
-    [[maybe_unused]] const ssize_t got = read(gSignalRead, &byte, 1);
+    [[maybe_unused]] const ssize_t got = read(endSignals, &byte, 1);
     notifier->setEnabled(false);
     gEndAsked = true;
-    for (int ending : kEndSignals)
-      if (!Ignored(ending)) signal(ending, SIG_DFL);
+    DefaultEndSignals();
     QApplication::closeAllWindows();
     // Also out of a modal box or dialog that is open: every event loop
     // returns, and one opened later returns at once.
@@ -117,7 +76,7 @@ void EndOnSignals(QObject* parent) {
   });
 }
 
-int Run(Application& application, wordauto::ServerFactory server) {
+int Run(Application& application, wordauto::ServerFactory server, int endSignals) {
   TFMain::Services services;
   services.server = std::move(server);
 
@@ -132,7 +91,7 @@ int Run(Application& application, wordauto::ServerFactory server) {
   LoadTahoma();
 
   StyleManager::TrySetStyle(kStyleName, true);
-  EndOnSignals(&application);
+  EndOnSignals(&application, endSignals);
 
   {
     TFMain window(std::move(services));

@@ -38,18 +38,15 @@ bool LoadQtTranslations(const QLocale& locale);
 // The program's icon, at each of its sizes.
 QIcon MainIcon();
 
-// Has SIGTERM, SIGINT and SIGHUP close the program's windows from its message
-// loop, so that the program ends as when its window is closed.
-void EndOnSignals(QObject* parent);
-// Catches those signals from now on, before there is a message loop (the
-// word processor starts before the application object is made); the loop
-// hears them once EndOnSignals has been called.
-void CatchEndSignals();
+// Has the end signals caught on `endSignals` (app/EndSignals.h) close the
+// program's windows from its message loop, so that the program ends as when
+// its window is closed; nothing with -1.
+void EndOnSignals(QObject* parent, int endSignals);
 
 // Start-up from the application object on: the title, Qt's texts in the
 // user's language, the fonts, the icon, the style, the main window with its
-// word-processor instance from `server`, the message loop. Returns the exit
-// code.
-int Run(Application& application, wordauto::ServerFactory server);
+// word-processor instance from `server`, the message loop, ended also by the
+// signals caught on `endSignals`. Returns the exit code.
+int Run(Application& application, wordauto::ServerFactory server, int endSignals);
 
 }  // namespace app

@@ -1,5 +1,6 @@
-#include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/EndSignals.h"
+#include "app/WindowModule.h"
 #include "wordauto/StartAhead.h"
 
 #include <QThread>
@@ -10,15 +11,15 @@ int main(int argc, char** argv) {
   app::AnswerHelpOrVersion(argc, argv);
   // A signal to end that comes while the engine starts ends the program as
   // closing its window would, the engine and its files included.
-  app::CatchEndSignals();
+  const int endSignals = app::CatchEndSignals();
   // Qt takes the first thread that asks it for its thread data for its main
   // one: this one asks before the engine's start, whose thread makes Qt
-  // objects of its own (the module's QLibrary), may.
+  // objects of its own, may.
   QThread::currentThread();
-  // The word processor is launched first of all: the application and its
-  // window are made while the engine starts, and the Word start-up takes
-  // the instance when the window is ready for it.
-  wordauto::ServerFactory server = wordauto::StartAhead(wordauto::InstalledServer());
-  app::Application application(argc, argv);
-  return app::Run(application, std::move(server));
+  // The word processor is launched first of all, its module loaded here and
+  // before the window's, so that the two loads don't wait for each other:
+  // the window is loaded and made while the engine starts, and the Word
+  // start-up takes the instance when the window is ready for it.
+  wordauto::ServerFactory server = wordauto::StartAhead(wordauto::LoadedInstalledServer());
+  return app::RunWindowModule({&argc, argv, std::move(server), endSignals});
 }

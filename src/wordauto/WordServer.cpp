@@ -40,6 +40,14 @@ NewApplicationFunction Resolve(const QString& modulePath) {
   return function;
 }
 
+std::shared_ptr<Application> NewInstance(NewApplicationFunction function) {
+  std::shared_ptr<Application> application(function());
+  if (!application) throw WordError(QStringLiteral("The word processor made no instance"));
+  return application;
+}
+
+QString EngineModulePath() { return InstalledModulePath(QString::fromLocal8Bit(TheEngineModule().fileName)); }
+
 }  // namespace
 
 QString InstalledModulePath(const QString& file) {
@@ -55,15 +63,21 @@ QString InstalledModulePath(const QString& file) {
 }
 
 ServerFactory ModuleServer(const QString& modulePath) {
-  return [modulePath]() -> std::shared_ptr<Application> {
-    std::shared_ptr<Application> application(Resolve(modulePath)());
-    if (!application) throw WordError(QStringLiteral("The word processor made no instance"));
-    return application;
-  };
+  return [modulePath] { return NewInstance(Resolve(modulePath)); };
 }
 
 ServerFactory InstalledServer() {
-  return [] { return ModuleServer(InstalledModulePath(QString::fromLocal8Bit(TheEngineModule().fileName)))(); };
+  return [] { return ModuleServer(EngineModulePath())(); };
+}
+
+ServerFactory LoadedInstalledServer() {
+  NewApplicationFunction function = nullptr;
+  try {
+    function = Resolve(EngineModulePath());
+  } catch (const WordError&) {
+    return InstalledServer();
+  }
+  return [function] { return NewInstance(function); };
 }
 
 }  // namespace wordauto

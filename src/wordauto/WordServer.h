@@ -30,5 +30,9 @@ ServerFactory ModuleServer(const QString& modulePath);
 // The module beside the program's binary, or in the installed module folder
 // relative to it.
 ServerFactory InstalledServer();
+// The same, with the module and the libraries it needs loaded now, on the
+// calling thread; a module that can't be loaded now is tried again, and its
+// error thrown, at each instance asked for.
+ServerFactory LoadedInstalledServer();
 
 }  // namespace wordauto

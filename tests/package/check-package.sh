@@ -66,6 +66,11 @@ module="$root/usr/lib/$multiarch/scrivona/libscrivona-libreoffice.so"
 [ -f "$module" ] || fail "no module at ${module#"$root"}: $(cd "$root" && find . -name '*.so')"
 readers="$root/usr/lib/$multiarch/scrivona/libscrivona-readers.so"
 [ -f "$readers" ] || fail "no readers' module at ${readers#"$root"}: $(cd "$root" && find . -name '*.so')"
+window="$root/usr/lib/$multiarch/scrivona/libscrivona-window.so"
+[ -f "$window" ] || fail "no window module at ${window#"$root"}: $(cd "$root" && find . -name '*.so')"
+# The program's binary launches the engine before the window's libraries
+# load: it needs none of them itself.
+ldd "$root/usr/bin/scrivona" | grep -qE 'libQt6(Gui|Widgets)' && fail "the program's binary links Qt's widgets or graphics"
 version=$(dpkg-deb -f "$deb" Version)
 zcat "$root/usr/share/doc/scrivona/changelog.gz" >"$work/changelog"
 changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version)

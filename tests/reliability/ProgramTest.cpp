@@ -6,6 +6,7 @@
 #include "Reliability.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -186,6 +187,31 @@ TEST(ProgramKilled, LeavesNoEngineAndItsProfileGoesAtTheNextStart) {
   kill(static_cast<pid_t>(next.process.processId()), SIGTERM);
   EXPECT_TRUE(next.process.waitForFinished(30000));
   EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty());
+}
+
+// The binary launches the engine before it loads its window's module: an
+// installation without that module says so, and ends the engine it started
+// with its profile and pipes, rather than leaving them to the next start.
+TEST(ProgramWithoutItsWindow, SaysSoAndLeavesNoEngineBehind) {
+  QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/program-XXXXXX"));
+  QTemporaryDir bin(QDir::tempPath() + QStringLiteral("/bin-XXXXXX"));
+  const QString built = QFileInfo(ProgramPath()).path();
+  for (const QString& file : {QStringLiteral("scrivona"), QStringLiteral("libscrivona-libreoffice.so")})
+    ASSERT_TRUE(QFile::copy(built + u'/' + file, bin.filePath(file))) << file.toStdString();
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("TMPDIR"), temp.path());
+  process.setProcessEnvironment(environment);
+  process.start(bin.filePath(QStringLiteral("scrivona")), {});
+  ASSERT_TRUE(process.waitForFinished(60000)) << "the program went on without its window";
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 1);
+  EXPECT_TRUE(process.readAllStandardError().contains("the window can't be loaded"));
+  EXPECT_TRUE(testsupport::ProcessesMentioning(temp.path()).isEmpty());
+  EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty());
+  EXPECT_TRUE(QDir(temp.path()).isEmpty())
+      << QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(u' ').toStdString();
 }
 
 // The word processor is launched on a thread of its own before the
