@@ -38,7 +38,7 @@ Options ParseOptions(const QCoreApplication& application) {
   parser.addHelpOption();
   QCommandLineOption passesOpt("passes", "Timed letter passes (and direct letters), default 30.", "n");
   QCommandLineOption memoryOpt("memory-passes", "Passes before the second memory reading, default 200.", "n");
-  QCommandLineOption startupsOpt("startups", "Start-ups of each kind, default 3.", "n");
+  QCommandLineOption startupsOpt("startups", "Start-ups of each kind, default 7.", "n");
   QCommandLineOption peersOpt("peers", "Command-line conversions, default 3.", "n");
   QCommandLineOption growthOpt("growth-reps", "Passes per growth size, default 3.", "n");
   QCommandLineOption spellingOpt("spelling-reps", "Rounds of the spelling figures, default 30 (0: none).", "n");

@@ -12,7 +12,9 @@ namespace bench {
 struct Options {
   int passes = 30;
   int memoryPasses = 200;
-  int startups = 3;
+  // Each start-up ratio is of two noisy times (the bare engine alone varies
+  // by a third between runs): their medians need more than a few starts.
+  int startups = 7;
   int peers = 3;
   int growthReps = 3;
   int spellingReps = 30;  // 0: no spelling figures

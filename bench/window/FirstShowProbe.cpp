@@ -3,16 +3,36 @@
 // in nanoseconds into the file that SCRIVONA_BENCH_SHOWN names, and has the
 // program quit, as closing its window would. The program itself carries no
 // hook for the benchmark.
+// It links only Qt's core library, as the program's binary does: linked with
+// Qt's graphics, it would load them at the program's start, before the
+// program launches its word processor, and the figure would measure the
+// probe. A window is known by the object's own flag, and whether it is
+// exposed is asked of Qt's graphics library, by then loaded by the program,
+// through the dynamic loader.
+// The word processor that the program launches inherits the preload: it
+// loads the probe and Qt's core library too, in both the program's and
+// earlier builds' figures alike.
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
-#include <QWindow>
 
+#include <dlfcn.h>
 #include <time.h>
 
 namespace {
+
+// QWindow::isExposed(), a plain member function, called as a function of its
+// object.
+bool Exposed(const QObject* window) {
+  using IsExposed = bool (*)(const QObject*);
+  // Loaded by then, though perhaps only for a library the program loaded
+  // itself, whose needs stay out of the global scope.
+  static void* const gui = dlopen("libQt6Gui.so.6", RTLD_NOW | RTLD_NOLOAD);
+  static const auto isExposed = gui ? reinterpret_cast<IsExposed>(dlsym(gui, "_ZNK7QWindow9isExposedEv")) : IsExposed{};
+  return isExposed && isExposed(window);
+}
 
 class FirstShow : public QObject {
  public:
@@ -20,8 +40,7 @@ class FirstShow : public QObject {
 
   bool eventFilter(QObject* target, QEvent* event) override {
     if (done_ || event->type() != QEvent::Expose) return false;
-    const auto* window = qobject_cast<QWindow*>(target);
-    if (!window || !window->isExposed()) return false;
+    if (!target->isWindowType() || !Exposed(target)) return false;
     done_ = true;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);

@@ -5,6 +5,7 @@
 
 #include <QThread>
 
+#include <memory>
 #include <utility>
 
 int main(int argc, char** argv) {
@@ -16,10 +17,13 @@ int main(int argc, char** argv) {
   // one: this one asks before the engine's start, whose thread makes Qt
   // objects of its own, may.
   QThread::currentThread();
-  // The word processor is launched first of all, its module loaded here and
-  // before the window's, so that the two loads don't wait for each other:
-  // the window is loaded and made while the engine starts, and the Word
+  // The word processor is launched first of all: its module is loaded here,
+  // and the window's only once the engine's process runs, since loading a
+  // library holds up the other threads' start (the dynamic loader's lock).
+  // The window is then loaded and made while the engine starts, and the Word
   // start-up takes the instance when the window is ready for it.
-  wordauto::ServerFactory server = wordauto::StartAhead(wordauto::LoadedInstalledServer());
+  const auto launched = std::make_shared<wordauto::LaunchLatch>();
+  wordauto::ServerFactory server = wordauto::StartAhead(wordauto::LoadedInstalledServer(launched));
+  launched->Wait();
   return app::RunWindowModule({&argc, argv, std::move(server), endSignals});
 }

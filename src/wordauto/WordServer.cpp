@@ -7,6 +7,8 @@
 #include <QLibrary>
 #include <QStringList>
 
+#include <utility>
+
 #include <scrivona/BuildConfig.h>
 
 namespace wordauto {
@@ -40,8 +42,8 @@ NewApplicationFunction Resolve(const QString& modulePath) {
   return function;
 }
 
-std::shared_ptr<Application> NewInstance(NewApplicationFunction function) {
-  std::shared_ptr<Application> application(function());
+std::shared_ptr<Application> NewInstance(NewApplicationFunction function, const LaunchNotice* notice = nullptr) {
+  std::shared_ptr<Application> application(function(notice));
   if (!application) throw WordError(QStringLiteral("The word processor made no instance"));
   return application;
 }
@@ -70,14 +72,38 @@ ServerFactory InstalledServer() {
   return [] { return ModuleServer(EngineModulePath())(); };
 }
 
-ServerFactory LoadedInstalledServer() {
+void LaunchLatch::Open() {
+  {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+  }
+  opened_.notify_all();
+}
+
+void LaunchLatch::Wait() {
+  std::unique_lock lock(mutex_);
+  opened_.wait(lock, [this] { return open_; });
+}
+
+ServerFactory LoadedInstalledServer(std::shared_ptr<LaunchLatch> launched) {
   NewApplicationFunction function = nullptr;
   try {
     function = Resolve(EngineModulePath());
   } catch (const WordError&) {
-    return InstalledServer();
   }
-  return [function] { return NewInstance(function); };
+  return [function, launched = std::move(launched)]() mutable {
+    // Only the first start is told of; the latch opens however it ends.
+    const std::shared_ptr<LaunchLatch> latch = std::exchange(launched, nullptr);
+    const LaunchNotice notice{[](void* context) { static_cast<LaunchLatch*>(context)->Open(); }, latch.get()};
+    struct OpenAtEnd {
+      LaunchLatch* latch;
+      ~OpenAtEnd() {
+        if (latch) latch->Open();
+      }
+    } openAtEnd{latch.get()};
+    if (!function) return InstalledServer()();
+    return NewInstance(function, latch ? &notice : nullptr);
+  };
 }
 
 }  // namespace wordauto

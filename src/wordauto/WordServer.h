@@ -8,17 +8,39 @@
 
 #include <QString>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace wordauto {
+
+// A one-way gate that a thread waits at until another opens it.
+class LaunchLatch {
+ public:
+  void Open();
+  void Wait();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+};
 
 // Makes a new, private instance of the word processor, or throws WordError.
 using ServerFactory = std::function<std::shared_ptr<Application>()>;
 
+// Told, on the thread that launched it, once a new instance's engine process
+// runs, before the instance answers: a caller may hold back work that would
+// delay the launch until then. Either member may be null.
+struct LaunchNotice {
+  void (*launched)(void* context);
+  void* context;
+};
+
 // The module's one entry point, with C linkage: it returns a new instance the
-// caller owns, or throws WordError.
-using NewApplicationFunction = Application* (*)();
+// caller owns, or throws WordError; `notice` may be null.
+using NewApplicationFunction = Application* (*)(const LaunchNotice* notice);
 inline constexpr const char* kNewApplicationSymbol = "scrivona_new_word_application";
 
 // The path of one of the program's modules: the file beside the program's
@@ -32,7 +54,9 @@ ServerFactory ModuleServer(const QString& modulePath);
 ServerFactory InstalledServer();
 // The same, with the module and the libraries it needs loaded now, on the
 // calling thread; a module that can't be loaded now is tried again, and its
-// error thrown, at each instance asked for.
-ServerFactory LoadedInstalledServer();
+// error thrown, at each instance asked for. The first instance's start opens
+// `launched` once its engine process runs, or once the start is over, as it
+// ends.
+ServerFactory LoadedInstalledServer(std::shared_ptr<LaunchLatch> launched);
 
 }  // namespace wordauto

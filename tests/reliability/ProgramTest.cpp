@@ -189,29 +189,66 @@ TEST(ProgramKilled, LeavesNoEngineAndItsProfileGoesAtTheNextStart) {
   EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty());
 }
 
+// The program's binary and some of its modules, copied into a folder of
+// their own, started with its temporary folder in `temp`.
+class PartialInstall {
+ public:
+  PartialInstall(const QString& temp, const QStringList& modules) {
+    const QString built = QFileInfo(ProgramPath()).path();
+    for (const QString& file : QStringList{QStringLiteral("scrivona")} + modules)
+      if (!QFile::copy(built + u'/' + file, bin_.filePath(file))) ADD_FAILURE() << "can't copy " << file.toStdString();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TMPDIR"), temp);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    process.setProcessEnvironment(environment);
+    process.start(bin_.filePath(QStringLiteral("scrivona")), {});
+  }
+  ~PartialInstall() {
+    if (process.state() != QProcess::NotRunning) {
+      process.kill();
+      process.waitForFinished();
+    }
+  }
+
+  QProcess process;
+
+ private:
+  QTemporaryDir bin_{QDir::tempPath() + QStringLiteral("/bin-XXXXXX")};
+  QTemporaryDir runtime_;
+};
+
 // The binary launches the engine before it loads its window's module: an
 // installation without that module says so, and ends the engine it started
 // with its profile and pipes, rather than leaving them to the next start.
 TEST(ProgramWithoutItsWindow, SaysSoAndLeavesNoEngineBehind) {
   QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/program-XXXXXX"));
-  QTemporaryDir bin(QDir::tempPath() + QStringLiteral("/bin-XXXXXX"));
-  const QString built = QFileInfo(ProgramPath()).path();
-  for (const QString& file : {QStringLiteral("scrivona"), QStringLiteral("libscrivona-libreoffice.so")})
-    ASSERT_TRUE(QFile::copy(built + u'/' + file, bin.filePath(file))) << file.toStdString();
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("TMPDIR"), temp.path());
-  process.setProcessEnvironment(environment);
-  process.start(bin.filePath(QStringLiteral("scrivona")), {});
-  ASSERT_TRUE(process.waitForFinished(60000)) << "the program went on without its window";
-  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(process.exitCode(), 1);
-  EXPECT_TRUE(process.readAllStandardError().contains("the window can't be loaded"));
+  PartialInstall install(temp.path(), {QStringLiteral("libscrivona-libreoffice.so")});
+  ASSERT_TRUE(install.process.waitForFinished(60000)) << "the program went on without its window";
+  EXPECT_EQ(install.process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(install.process.exitCode(), 1);
+  EXPECT_TRUE(install.process.readAllStandardError().contains("the window can't be loaded"));
   EXPECT_TRUE(testsupport::ProcessesMentioning(temp.path()).isEmpty());
   EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty());
   EXPECT_TRUE(QDir(temp.path()).isEmpty())
       << QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(u' ').toStdString();
+}
+
+// The window's module is loaded once the engine has been launched; a start
+// that fails before any launch (here: no engine module) must not keep it
+// waiting. The window then shows the failure, and a SIGTERM, which only its
+// message loop hears, ends it.
+TEST(ProgramWithoutItsEngineModule, StillLoadsItsWindowToSaySo) {
+  QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/program-XXXXXX"));
+  PartialInstall install(temp.path(), {QStringLiteral("libscrivona-window.so")});
+  ASSERT_TRUE(install.process.waitForStarted());
+  EXPECT_FALSE(install.process.waitForFinished(3000)) << install.process.readAllStandardError().toStdString();
+  ASSERT_EQ(kill(static_cast<pid_t>(install.process.processId()), SIGTERM), 0);
+  ASSERT_TRUE(install.process.waitForFinished(30000)) << "the program's start waits for a launch that never came";
+  EXPECT_EQ(install.process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(install.process.exitCode(), 0);
+  EXPECT_FALSE(install.process.readAllStandardError().contains("can't be loaded: "));
+  EXPECT_TRUE(enginetest::ProfileFolders(temp.path()).isEmpty());
 }
 
 // The word processor is launched on a thread of its own before the

@@ -23,8 +23,8 @@ using wordauto::EmptyParam;
 using wordauto::Variant;
 using wordauto::WordError;
 
-std::unique_ptr<wordauto::Application> NewApplication(const Bounds& bounds) {
-  auto session = std::make_shared<Session>(bounds);
+std::unique_ptr<wordauto::Application> NewApplication(const Bounds& bounds, std::function<void()> launched) {
+  auto session = std::make_shared<Session>(bounds, std::move(launched));
   session->Start();
   return std::make_unique<ApplicationImpl>(std::move(session));
 }

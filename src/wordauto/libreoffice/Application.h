@@ -7,13 +7,15 @@
 #include "wordauto/libreoffice/Session.h"
 #include "wordauto/libreoffice/WordLayer.h"
 
+#include <functional>
 #include <memory>
 
 namespace lo {
 
 // A new instance with these bounds: the engine started and answering. Throws
-// WordError.
-std::unique_ptr<wordauto::Application> NewApplication(const Bounds& bounds);
+// WordError. `launched`, when given, is called on the engine thread once the
+// engine's process runs, before it answers.
+std::unique_ptr<wordauto::Application> NewApplication(const Bounds& bounds, std::function<void()> launched = {});
 
 class ApplicationImpl : public wordauto::Application {
  public:

@@ -8,10 +8,15 @@
 #include "wordauto/libreoffice/Application.h"
 #include "wordauto/libreoffice/WordLayer.h"
 
+#include <functional>
 #include <type_traits>
+#include <utility>
 
-extern "C" __attribute__((visibility("default"))) wordauto::Application* scrivona_new_word_application() {
-  return lo::NewApplication(lo::Bounds{}).release();
+extern "C" __attribute__((visibility("default"))) wordauto::Application* scrivona_new_word_application(
+    const wordauto::LaunchNotice* notice) {
+  std::function<void()> launched;
+  if (notice && notice->launched) launched = [notice = *notice] { notice.launched(notice.context); };
+  return lo::NewApplication(lo::Bounds{}, std::move(launched)).release();
 }
 
 static_assert(std::is_same_v<decltype(&scrivona_new_word_application), wordauto::NewApplicationFunction>);

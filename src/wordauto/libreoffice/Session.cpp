@@ -13,6 +13,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <utility>
 
 namespace lo {
 
@@ -20,7 +21,8 @@ using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
 using wordauto::WordError;
 
-Session::Session(const Bounds& bounds) : bounds_(bounds), watchdog_([this] { process_.Signal(SIGKILL); }) {}
+Session::Session(const Bounds& bounds, std::function<void()> launched)
+    : bounds_(bounds), launched_(std::move(launched)), watchdog_([this] { process_.Signal(SIGKILL); }) {}
 
 void Session::Launch() {
   // Only the process that really runs the engine can be tied to the
@@ -54,6 +56,7 @@ void Session::Launch() {
 
     const auto launch = [&] { process_.Start(program, arguments, profile_->TemporaryFolder()); };
     launch();
+    if (launched_) std::exchange(launched_, nullptr)();
     const Reference<css::uno::XInterface> remote = AwaitAnswer(process_, pipeName_, launch, tooLate, lateText);
     try {
       context_.set(remote, UNO_QUERY_THROW);

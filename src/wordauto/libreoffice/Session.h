@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,7 +32,8 @@ class Spelling;
 
 class Session {
  public:
-  explicit Session(const Bounds& bounds);
+  // `launched`, when given, is called once the engine's process runs.
+  explicit Session(const Bounds& bounds, std::function<void()> launched = {});
   ~Session() { End(); }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -119,6 +121,7 @@ class Session {
   }
 
   const Bounds bounds_;
+  std::function<void()> launched_;
   Process process_;
   std::unique_ptr<Profile> profile_;
   QString pipeName_;
