@@ -149,15 +149,7 @@ std::shared_ptr<wordauto::Document> DocumentsImpl::Add(const Variant& Template, 
 }
 
 QString VersionOf(Session& session) {
-  if (!session.version) {
-    const Reference<css::container::XNameAccess> filters(
-        session.Context()->getServiceManager()->createInstanceWithContext("com.sun.star.document.FilterFactory",
-                                                                          session.Context()),
-        UNO_QUERY_THROW);
-    const bool current = filters->hasByName(rtl::OUString::createFromAscii(kDocxFilter)) &&
-                         filters->hasByName(rtl::OUString::createFromAscii(kPdfFilter));
-    session.version = current ? QStringLiteral("16.0") : QStringLiteral("11.0");
-  }
+  if (!session.version) session.version = EngineVersion(session.Context());
   return *session.version;
 }
 

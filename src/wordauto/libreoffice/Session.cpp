@@ -2,20 +2,33 @@
 
 #include "wordauto/libreoffice/Document.h"
 #include "wordauto/libreoffice/EngineLaunch.h"
+#include "wordauto/libreoffice/Filters.h"
 #include "wordauto/libreoffice/Installation.h"
 #include "wordauto/libreoffice/ProfileSeed.h"
 
 #include <QFileInfo>
 
+#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
 
 #include <signal.h>
 
 #include <chrono>
+#include <future>
 #include <utility>
 
 namespace lo {
+
+QString EngineVersion(const css::uno::Reference<css::uno::XComponentContext>& context) {
+  const css::uno::Reference<css::container::XNameAccess> filters(
+      context->getServiceManager()->createInstanceWithContext("com.sun.star.document.FilterFactory", context),
+      css::uno::UNO_QUERY_THROW);
+  const bool current = filters->hasByName(rtl::OUString::createFromAscii(kDocxFilter)) &&
+                       filters->hasByName(rtl::OUString::createFromAscii(kPdfFilter));
+  return current ? QStringLiteral("16.0") : QStringLiteral("11.0");
+}
 
 using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
@@ -60,7 +73,15 @@ void Session::Launch() {
     const Reference<css::uno::XInterface> remote = AwaitAnswer(process_, pipeName_, launch, tooLate, lateText);
     try {
       context_.set(remote, UNO_QUERY_THROW);
+      // The version, which the start-up reads next, is asked for while the
+      // desktop is made: the engine answers both at once. Its failure is
+      // left to the reading, which asks again.
+      auto reading = std::async(std::launch::async, [context = context_] { return EngineVersion(context); });
       desktop_ = css::frame::Desktop::create(context_);
+      try {
+        version = reading.get();
+      } catch (...) {
+      }
     } catch (const css::uno::Exception&) {
       if (tooLate()) throw WordError(lateText);
       throw;

@@ -30,6 +30,11 @@ namespace lo {
 class DocumentImpl;
 class Spelling;
 
+// The version the engine gives itself as Word's, from the filters it offers:
+// "16.0" with the Word document and PDF filters the program saves with,
+// "11.0" without them.
+QString EngineVersion(const css::uno::Reference<css::uno::XComponentContext>& context);
+
 class Session {
  public:
   // `launched`, when given, is called once the engine's process runs.
@@ -101,6 +106,7 @@ class Session {
   const css::uno::Reference<css::frame::XDesktop2>& Desktop() const { return desktop_; }
   std::vector<std::shared_ptr<DocumentImpl>>& OpenDocuments() { return documents_; }
   bool Ended() const { return ended_; }
+  // The version the engine gives itself as Word's, once read.
   std::optional<QString> version;
   // The engine's spell checker, once a spelling call asked for it.
   std::shared_ptr<Spelling> spelling;
