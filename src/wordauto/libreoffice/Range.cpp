@@ -154,7 +154,7 @@ Any RangeImpl::Character(const char* name, bool* mixed) {
     Normalize();
     const int writerEnd = std::min(end_, document_->Length());
     document_->Select(start_, std::max(start_, writerEnd));
-    return Selected(name, mixed);
+    return Selected(name, mixed, writerEnd <= start_);
   });
 }
 
@@ -174,7 +174,7 @@ Any RangeImpl::Paragraph(const char* name, bool* mixed) {
   return document_->Call([&] {
     Normalize();
     SelectParagraphs();
-    return Selected(name, mixed);
+    return Selected(name, mixed, LastParagraphPosition() == start_);
   });
 }
 
@@ -186,9 +186,9 @@ bool RangeImpl::InOneEmptyParagraph() const {
 
 void RangeImpl::SelectParagraphs() { document_->Select(start_, LastParagraphPosition()); }
 
-Any RangeImpl::Selected(const char* name, bool* mixed) {
-  *mixed = document_->CursorStates()->getPropertyState(OUString::createFromAscii(name)) ==
-           css::beans::PropertyState_AMBIGUOUS_VALUE;
+Any RangeImpl::Selected(const char* name, bool* mixed, bool collapsed) {
+  *mixed = !collapsed && document_->CursorStates()->getPropertyState(OUString::createFromAscii(name)) ==
+                             css::beans::PropertyState_AMBIGUOUS_VALUE;
   return document_->CursorSettings()->getPropertyValue(OUString::createFromAscii(name));
 }
 

@@ -51,8 +51,10 @@ class RangeImpl : public wordauto::Range, public std::enable_shared_from_this<Ra
   bool InOneEmptyParagraph() const;
   // Selects them.
   void SelectParagraphs();
-  // The value of a setting of what the cursor selects, and whether it is mixed.
-  css::uno::Any Selected(const char* name, bool* mixed);
+  // The value of a setting of what the cursor selects, and whether it is
+  // mixed. A collapsed selection lies at one place, whose settings are never
+  // mixed: its state is not asked for.
+  css::uno::Any Selected(const char* name, bool* mixed, bool collapsed);
 
   std::shared_ptr<DocumentImpl> document_;
   int start_;
