@@ -70,6 +70,8 @@ void DocumentImpl::Select(int a, int b) {
 }
 
 void DocumentImpl::SelectSteps(int sa, int sb, int total) {
+  if (selected_ == std::pair(sa, sb)) return;
+  selected_.reset();  // until both ends are where they belong
   // Each end is reached from the nearer end of the document, so that work at
   // the end of a long document costs no walk over all of it.
   const auto moveTo = [&](int steps) {
@@ -88,6 +90,7 @@ void DocumentImpl::SelectSteps(int sa, int sb, int total) {
     moveTo(sb);
     MoveCursor(cursor_, -(sb - sa), true);
   }
+  selected_ = {sa, sb};
 }
 
 int DocumentImpl::Steps(int position) const { return surrogates_ ? CursorSteps(text_copy_, position) : position; }
@@ -148,6 +151,8 @@ void DocumentImpl::SendHeld() {
   }
   if (!write) return;
   SelectSteps(sa, sa + write->oldSteps, engineSteps);
+  // Writer's cursor doesn't always span just the text it was given.
+  selected_.reset();
   cursor_->setString(ToOU(write->text));
   if (write->settings.empty() || write->text.isEmpty()) return;
   // Written into the empty paragraph that was just given the same settings,

@@ -113,7 +113,6 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   // Each of these needs the engine's text, and sends the held write first.
   // Selects Writer's text between the positions a <= b <= Length().
   void Select(int a, int b);
-  const css::uno::Reference<css::text::XTextCursor>& Cursor() const { return cursor_; }
   // The cursor's settings and their states. Each interface of an engine
   // object is asked for once: every query is a round trip to the engine.
   const css::uno::Reference<css::beans::XPropertySet>& CursorSettings();
@@ -175,6 +174,10 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   css::uno::Reference<css::lang::XComponent> component_;
   css::uno::Reference<css::text::XText> text_;
   css::uno::Reference<css::text::XTextCursor> cursor_;
+  // What the cursor selects, in cursor steps from the start, while that is
+  // known: settings made or read through it leave it where it is, and only a
+  // write moves the text under it.
+  std::optional<std::pair<int, int>> selected_;
   css::uno::Reference<css::beans::XPropertySet> cursorSettings_;
   css::uno::Reference<css::beans::XMultiPropertySet> cursorMultiSettings_;
   css::uno::Reference<css::beans::XPropertyState> cursorStates_;
