@@ -92,9 +92,9 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   using Settings = std::vector<std::pair<const char*, css::uno::Any>>;
   // Makes `settings` in `into`, each in place of one of the same name there.
   static void Merge(Settings& into, const Settings& settings);
-  // Makes the settings on a paragraph, in one call (through `several`, when
-  // the target's multiple setting is already at hand), or on what the cursor
-  // selects.
+  // Makes the settings on an engine object (a paragraph, a style), in one
+  // call (through `several`, when the target's multiple setting is already
+  // at hand), or on what the cursor selects.
   static void Apply(const css::uno::Reference<css::beans::XPropertySet>& target, const Settings& settings,
                     css::uno::Reference<css::beans::XMultiPropertySet> several = {});
   void ApplyToSelection(const Settings& settings);
