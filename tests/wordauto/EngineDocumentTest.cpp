@@ -117,6 +117,8 @@ TEST_F(Engine, RangesBehaveAsWordsOverWritersText) {
       {"a font setting covers only the range's text", {"Hello|L|12|" + f + "+Arial+" + f + "|12"}},
       {"a setting on an empty range goes to its paragraph and the text written there",
        {"A" + d, "B|L|24|Arial|12", "C|L|24|Arial|12"}},
+      {"settings made on an empty paragraph stay with it when the text before it changes, a pair there included",
+       {"X" + d, "|L|24|Arial|12", "C" + d}},
       {"text written at an empty range in a paragraph takes the font set there, and only it",
        {"HeXYllo|L|12|Courier+Arial+" + f + "|12"}},
       {"a font setting on a range that ends after a mark leaves the next paragraph alone",

@@ -70,6 +70,8 @@ void DocumentImpl::Select(int a, int b) {
 }
 
 void DocumentImpl::SelectSteps(int sa, int sb, int total) {
+  if (selected_ == std::pair(sa, sb)) return;
+  selected_.reset();  // until both ends are where they belong
   // Each end is reached from the nearer end of the document, so that work at
   // the end of a long document costs no walk over all of it.
   const auto moveTo = [&](int steps) {
@@ -88,6 +90,7 @@ void DocumentImpl::SelectSteps(int sa, int sb, int total) {
     moveTo(sb);
     MoveCursor(cursor_, -(sb - sa), true);
   }
+  selected_ = {sa, sb};
 }
 
 int DocumentImpl::Steps(int position) const { return surrogates_ ? CursorSteps(text_copy_, position) : position; }
@@ -107,7 +110,10 @@ void DocumentImpl::Replace(int a, int b, const QString& text, const Settings& se
   if (JoinsHeld(a, b, settings)) {
     held_->text.replace(a - held_->from, b - a, text);
   } else {
-    SendHeld();
+    // A write into the empty paragraph whose settings are held waits with
+    // them; any other sends them first.
+    const bool intoHeldParagraph = !held_ && heldSettings_ && a == heldSettings_->at && b == a;
+    if (!intoHeldParagraph) SendHeld();
     held_ = HeldWrite{a, b - a, Steps(b) - Steps(a), text, settings, {}};
   }
   text_copy_.replace(a, b - a, text);
@@ -119,22 +125,51 @@ void DocumentImpl::Replace(int a, int b, const QString& text, const Settings& se
   if (!settings.empty() && text.endsWith(u'\r') && EmptyParagraphAt(after)) held_->paragraphs.push_back(after);
 }
 
+void DocumentImpl::SetEmptyParagraph(int position, const Settings& settings) {
+  if (held_ || (heldSettings_ && heldSettings_->at != position)) SendHeld();
+  if (!heldSettings_) heldSettings_ = HeldSettings{position, {}};
+  Merge(heldSettings_->settings, settings);
+}
+
 void DocumentImpl::SendHeld() {
-  if (!held_) return;
-  const HeldWrite write = std::move(*held_);
+  if (!held_ && !heldSettings_) return;
+  const std::optional<HeldWrite> write = std::move(held_);
+  const std::optional<HeldSettings> paragraph = std::move(heldSettings_);
   held_.reset();
+  heldSettings_.reset();
   // Before the held text the copy and the engine agree; the engine's text
   // differs by what the held text replaces.
-  const int sa = Steps(write.from);
-  const int writtenSteps = Steps(write.from + static_cast<int>(write.text.size())) - sa;
-  SelectSteps(sa, sa + write.oldSteps, Steps(Length()) - writtenSteps + write.oldSteps);
-  cursor_->setString(ToOU(write.text));
-  if (write.settings.empty() || write.text.isEmpty()) return;
+  const int sa = write ? Steps(write->from) : 0;
+  const int writtenSteps = write ? Steps(write->from + static_cast<int>(write->text.size())) - sa : 0;
+  const int engineSteps = Steps(Length()) - writtenSteps + (write ? write->oldSteps : 0);
+  if (paragraph) {
+    // A cursor in an empty paragraph covers all of it: Writer makes
+    // character settings there the paragraph's own.
+    const int at = Steps(paragraph->at);
+    SelectSteps(at, at, engineSteps);
+    ApplyToSelection(paragraph->settings);
+  }
+  if (!write) return;
+  SelectSteps(sa, sa + write->oldSteps, engineSteps);
+  // Writer's cursor doesn't always span just the text it was given.
+  selected_.reset();
+  cursor_->setString(ToOU(write->text));
+  if (write->settings.empty() || write->text.isEmpty()) return;
+  // Written into the empty paragraph that was just given the same settings,
+  // the text and the paragraphs split from it take them from there.
+  const auto given = [&paragraph](const auto& setting) {
+    return std::any_of(paragraph->settings.begin(), paragraph->settings.end(), [&setting](const auto& made) {
+      return std::strcmp(made.first, setting.first) == 0 && made.second == setting.second;
+    });
+  };
+  if (paragraph && paragraph->at == write->from && write->oldUnits == 0 &&
+      std::all_of(write->settings.begin(), write->settings.end(), given))
+    return;
   // Where Writer would extend the formatting of the text before it over the
   // new text, the settings still hold.
-  Select(write.from, write.from + static_cast<int>(write.text.size()));
-  ApplyToSelection(write.settings);
-  for (const int paragraph : write.paragraphs) Apply(ParagraphAt(paragraph), write.settings);
+  Select(write->from, write->from + static_cast<int>(write->text.size()));
+  ApplyToSelection(write->settings);
+  for (const int split : write->paragraphs) Apply(ParagraphAt(split), write->settings);
 }
 
 namespace {
@@ -165,6 +200,16 @@ void DocumentImpl::Apply(const Reference<css::beans::XPropertySet>& target, cons
   if (!several.is()) several.set(target, UNO_QUERY_THROW);
   const auto [names, values] = Sorted(settings);
   several->setPropertyValues(names, values);
+}
+
+void DocumentImpl::Merge(Settings& into, const Settings& settings) {
+  for (const auto& [name, value] : settings) {
+    const char* const key = name;
+    const auto same =
+        std::find_if(into.begin(), into.end(), [key](const auto& p) { return std::strcmp(p.first, key) == 0; });
+    if (same != into.end()) same->second = value;
+    else into.emplace_back(name, value);
+  }
 }
 
 void DocumentImpl::ApplyToSelection(const Settings& settings) {
@@ -352,6 +397,7 @@ void DocumentImpl::CloseNow() {
   if (closed_) return;
   closed_ = true;
   held_.reset();  // closed unsaved: what the engine never got is not sent
+  heldSettings_.reset();
   cursorSettings_.clear();
   cursorMultiSettings_.clear();
   cursorStates_.clear();

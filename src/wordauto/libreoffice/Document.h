@@ -14,7 +14,9 @@
 // writes that follow it inside the text it wrote, until something needs the
 // engine's text (a selection, a paragraph, the document's engine objects for
 // formatting, properties, statistics or a save). Then all of it goes in one
-// write. A document closed unsaved never sends what it holds.
+// write. Settings made on an empty paragraph are held the same way, with the
+// text written into that paragraph, and go just before it in one call. A
+// document closed unsaved never sends what it holds.
 
 #include "wordauto/libreoffice/Session.h"
 #include "wordauto/libreoffice/WordLayer.h"
@@ -85,14 +87,23 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   // Whether the position is in an empty paragraph.
   bool EmptyParagraphAt(int position) const;
 
-  // Character settings, as names and values of Writer's properties.
+  // Character or paragraph settings, as names and values of Writer's
+  // properties.
   using Settings = std::vector<std::pair<const char*, css::uno::Any>>;
-  // Makes the settings on a paragraph, in one call (through `several`, when
-  // the target's multiple setting is already at hand), or on what the cursor
-  // selects.
+  // Makes `settings` in `into`, each in place of one of the same name there.
+  static void Merge(Settings& into, const Settings& settings);
+  // Makes the settings on an engine object (a paragraph, a style), in one
+  // call (through `several`, when the target's multiple setting is already
+  // at hand), or on what the cursor selects.
   static void Apply(const css::uno::Reference<css::beans::XPropertySet>& target, const Settings& settings,
                     css::uno::Reference<css::beans::XMultiPropertySet> several = {});
   void ApplyToSelection(const Settings& settings);
+  // Makes character or paragraph settings on the empty paragraph at the
+  // position, so that whatever is written into it, and the paragraphs split
+  // from it, carry them. Held, and joined by the settings that follow for
+  // the same paragraph and by the text written into it, until the engine's
+  // text is needed.
+  void SetEmptyParagraph(int position, const Settings& settings);
   // Replaces [a, b) with `text` (marks as "\r") in the copy at once, and in
   // the engine with the next write that is sent. The settings, when given,
   // go with the text written, and with the empty paragraph split off after
@@ -102,7 +113,6 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   // Each of these needs the engine's text, and sends the held write first.
   // Selects Writer's text between the positions a <= b <= Length().
   void Select(int a, int b);
-  const css::uno::Reference<css::text::XTextCursor>& Cursor() const { return cursor_; }
   // The cursor's settings and their states. Each interface of an engine
   // object is asked for once: every query is a round trip to the engine.
   const css::uno::Reference<css::beans::XPropertySet>& CursorSettings();
@@ -143,9 +153,15 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
     // the settings too.
     std::vector<int> paragraphs;
   };
+  // Settings held for the empty paragraph at `at`. While they are held, the
+  // only write held is one into that paragraph, made after them.
+  struct HeldSettings {
+    int at = 0;
+    Settings settings;
+  };
   // Whether a write of [a, b) with these settings can join the held one.
   bool JoinsHeld(int a, int b, const Settings& settings) const;
-  // Sends the held write, if any, to the engine.
+  // Sends the held settings and the held write, if any, to the engine.
   void SendHeld();
   // The cursor steps from the start to a position.
   int Steps(int position) const;
@@ -158,6 +174,10 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   css::uno::Reference<css::lang::XComponent> component_;
   css::uno::Reference<css::text::XText> text_;
   css::uno::Reference<css::text::XTextCursor> cursor_;
+  // What the cursor selects, in cursor steps from the start, while that is
+  // known: settings made or read through it leave it where it is, and only a
+  // write moves the text under it.
+  std::optional<std::pair<int, int>> selected_;
   css::uno::Reference<css::beans::XPropertySet> cursorSettings_;
   css::uno::Reference<css::beans::XMultiPropertySet> cursorMultiSettings_;
   css::uno::Reference<css::beans::XPropertyState> cursorStates_;
@@ -169,6 +189,7 @@ class DocumentImpl : public wordauto::Document, public std::enable_shared_from_t
   QString text_copy_;
   std::optional<sal_Int32> countedWords_;
   std::optional<HeldWrite> held_;
+  std::optional<HeldSettings> heldSettings_;
   bool surrogates_ = false;
   bool closed_ = false;
 };

@@ -293,12 +293,13 @@ void SetWordPage(DocumentImpl& document) {
                                                         UNO_QUERY_THROW);
     return Reference<css::beans::XPropertySet>(styles->getByName("Standard"), UNO_QUERY_THROW);
   };
-  const Reference<css::beans::XPropertySet> page = style("PageStyles");
   const css::uno::Any inch(sal_Int32{2540});  // hundredths of a millimetre
-  for (const char* name : {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"})
-    page->setPropertyValue(rtl::OUString::createFromAscii(name), inch);
   const css::uno::Any leftToRight(css::text::WritingMode2::LR_TB);
-  page->setPropertyValue("WritingMode", leftToRight);
+  DocumentImpl::Apply(style("PageStyles"), {{"LeftMargin", inch},
+                                            {"RightMargin", inch},
+                                            {"TopMargin", inch},
+                                            {"BottomMargin", inch},
+                                            {"WritingMode", leftToRight}});
   style("ParagraphStyles")->setPropertyValue("WritingMode", leftToRight);
 }
 

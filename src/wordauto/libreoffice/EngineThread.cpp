@@ -10,6 +10,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -20,12 +21,34 @@ namespace lo {
 
 namespace {
 
+// Most calls take the engine thread a few microseconds (they only keep this
+// layer's books), and a letter makes them one after another. So the caller
+// looks for its answer, and the thread for the next job, this long before
+// either goes to sleep: waking a sleeping thread costs tens of
+// microseconds, more than such a call.
+constexpr std::chrono::microseconds kCallerLooks{30};
+constexpr std::chrono::microseconds kThreadLooks{100};
+
+// Whether `ready` holds within `budget`, asked again and again meanwhile,
+// the processor given to any other thread that wants it.
+template <typename Ready>
+bool WithinAWhile(std::chrono::microseconds budget, Ready&& ready) {
+  const auto until = std::chrono::steady_clock::now() + budget;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
 struct Job {
   const std::function<void()>* work = nullptr;
   // Set, when the caller handles its events while it waits, to the caller's
-  // event dispatcher, which the engine thread wakes once the job is done.
+  // event dispatcher, which the engine thread wakes once the job is done if
+  // the caller went back to its events by then.
   QAbstractEventDispatcher* dispatcher = nullptr;
-  std::atomic<bool> done{false};
+  enum State { kRunning, kCallerWaits, kDone };
+  std::atomic<int> state{kRunning};
   std::mutex mutex;
   std::condition_variable finished;
 };
@@ -42,24 +65,35 @@ struct Queue {
 Queue* gQueue = nullptr;
 std::mutex gQueueMutex;
 
+// The next job, once there is one.
+Job* Next(Queue* queue) {
+  const auto queued = [queue] { return !queue->jobs.empty(); };
+  std::unique_lock lock(queue->mutex);
+  if (!queued()) {
+    lock.unlock();
+    WithinAWhile(kThreadLooks, [&] {
+      const std::lock_guard look(queue->mutex);
+      return queued();
+    });
+    lock.lock();
+    queue->ready.wait(lock, queued);
+  }
+  Job* const job = queue->jobs.front();
+  queue->jobs.pop_front();
+  return job;
+}
+
 void Serve(Queue* queue) {
   for (;;) {
-    Job* job = nullptr;
-    {
-      std::unique_lock lock(queue->mutex);
-      queue->ready.wait(lock, [queue] { return !queue->jobs.empty(); });
-      job = queue->jobs.front();
-      queue->jobs.pop_front();
-    }
+    Job* const job = Next(queue);
     (*job->work)();
     // The caller may return, and its job go, as soon as it sees it done:
     // nothing of the job is touched after that.
     if (QAbstractEventDispatcher* dispatcher = job->dispatcher) {
-      job->done.store(true, std::memory_order_release);
-      dispatcher->wakeUp();
+      if (job->state.exchange(Job::kDone) == Job::kCallerWaits) dispatcher->wakeUp();
     } else {
       std::lock_guard lock(job->mutex);
-      job->done.store(true, std::memory_order_release);
+      job->state.store(Job::kDone);
       job->finished.notify_all();
     }
   }
@@ -103,15 +137,22 @@ void EngineThread::Await(const std::function<void()>& work) {
     queue.jobs.push_back(&job);
   }
   queue.ready.notify_one();
+  const auto done = [&job] { return job.state.load() == Job::kDone; };
+  const bool soon = WithinAWhile(kCallerLooks, done);
   if (job.dispatcher) {
+    if (soon) return;
     // Paint, resize, timers and posted events go on; the user's input is
     // kept for later. (An event loop's exec() would end early once the
     // application was told to quit; processEvents() does not.)
-    while (!job.done.load(std::memory_order_acquire))
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    int running = Job::kRunning;
+    if (!job.state.compare_exchange_strong(running, Job::kCallerWaits)) return;
+    while (!done()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
   } else {
+    // The job is marked done under its lock: once the caller holds the lock,
+    // the engine thread is through with the job, even when it was seen done
+    // before.
     std::unique_lock lock(job.mutex);
-    job.finished.wait(lock, [&job] { return job.done.load(std::memory_order_acquire); });
+    job.finished.wait(lock, done);
   }
 }
 

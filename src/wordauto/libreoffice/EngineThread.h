@@ -21,8 +21,9 @@ class EngineThread {
  public:
   // Runs `work` on the engine thread and returns what it returns, or throws
   // what it throws. Called on the engine thread itself, it runs `work` at
-  // once. The wait handles the application's events, but user input, when
-  // the caller is the application's own thread; elsewhere it only waits.
+  // once. A wait longer than a few tens of microseconds handles the
+  // application's events, but user input, when the caller is the
+  // application's own thread; elsewhere it only waits.
   template <typename Work>
   static auto Run(Work&& work) -> decltype(work()) {
     using Result = decltype(work());

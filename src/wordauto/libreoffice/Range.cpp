@@ -8,7 +8,6 @@
 #include <com/sun/star/beans/XPropertyState.hpp>
 
 #include <algorithm>
-#include <cstring>
 
 namespace lo {
 
@@ -144,14 +143,8 @@ void RangeImpl::SetCharacter(const DocumentImpl::Settings& values) {
       // An empty paragraph takes the setting itself, so that whatever is
       // written into it, and the paragraphs split from it, carry it; text
       // already in a paragraph is left as it is.
-      if (document_->EmptyParagraphAt(start_)) DocumentImpl::Apply(document_->ParagraphAt(start_), values);
-      for (const auto& [name, value] : values) {
-        const char* const key = name;
-        const auto same = std::find_if(pending_.begin(), pending_.end(),
-                                       [key](const auto& p) { return std::strcmp(p.first, key) == 0; });
-        if (same != pending_.end()) same->second = value;
-        else pending_.emplace_back(name, value);
-      }
+      if (document_->EmptyParagraphAt(start_)) document_->SetEmptyParagraph(start_, values);
+      DocumentImpl::Merge(pending_, values);
     }
   });
 }
@@ -161,13 +154,17 @@ Any RangeImpl::Character(const char* name, bool* mixed) {
     Normalize();
     const int writerEnd = std::min(end_, document_->Length());
     document_->Select(start_, std::max(start_, writerEnd));
-    return Selected(name, mixed);
+    return Selected(name, mixed, writerEnd <= start_);
   });
 }
 
 void RangeImpl::SetParagraph(const char* name, const Any& value) {
   document_->Call([&] {
     Normalize();
+    if (InOneEmptyParagraph()) {
+      document_->SetEmptyParagraph(start_, {{name, value}});
+      return;
+    }
     SelectParagraphs();
     document_->CursorSettings()->setPropertyValue(OUString::createFromAscii(name), value);
   });
@@ -177,18 +174,21 @@ Any RangeImpl::Paragraph(const char* name, bool* mixed) {
   return document_->Call([&] {
     Normalize();
     SelectParagraphs();
-    return Selected(name, mixed);
+    return Selected(name, mixed, LastParagraphPosition() == start_);
   });
 }
 
-void RangeImpl::SelectParagraphs() {
-  const int last = std::min(std::max(start_, end_ - 1), document_->Length());
-  document_->Select(start_, last);
+int RangeImpl::LastParagraphPosition() const { return std::min(std::max(start_, end_ - 1), document_->Length()); }
+
+bool RangeImpl::InOneEmptyParagraph() const {
+  return LastParagraphPosition() == start_ && document_->EmptyParagraphAt(start_);
 }
 
-Any RangeImpl::Selected(const char* name, bool* mixed) {
-  *mixed = document_->CursorStates()->getPropertyState(OUString::createFromAscii(name)) ==
-           css::beans::PropertyState_AMBIGUOUS_VALUE;
+void RangeImpl::SelectParagraphs() { document_->Select(start_, LastParagraphPosition()); }
+
+Any RangeImpl::Selected(const char* name, bool* mixed, bool collapsed) {
+  *mixed = !collapsed && document_->CursorStates()->getPropertyState(OUString::createFromAscii(name)) ==
+                             css::beans::PropertyState_AMBIGUOUS_VALUE;
   return document_->CursorSettings()->getPropertyValue(OUString::createFromAscii(name));
 }
 

@@ -43,11 +43,18 @@ class RangeImpl : public wordauto::Range, public std::enable_shared_from_this<Ra
   // final mark (it then lies before it, in the last paragraph).
   void Normalize();
   bool CoversFinalMark() const { return end_ == document_->Length() + 1; }
-  // Selects the paragraphs that hold the range's positions: a range that
-  // ends just after a paragraph mark does not touch the paragraph after it.
+  // The paragraphs that hold the range's positions are those from its start
+  // to this one: a range that ends just after a paragraph mark does not
+  // touch the paragraph after it.
+  int LastParagraphPosition() const;
+  // Whether those are one paragraph, an empty one.
+  bool InOneEmptyParagraph() const;
+  // Selects them.
   void SelectParagraphs();
-  // The value of a setting of what the cursor selects, and whether it is mixed.
-  css::uno::Any Selected(const char* name, bool* mixed);
+  // The value of a setting of what the cursor selects, and whether it is
+  // mixed. A collapsed selection lies at one place, whose settings are never
+  // mixed: its state is not asked for.
+  css::uno::Any Selected(const char* name, bool* mixed, bool collapsed);
 
   std::shared_ptr<DocumentImpl> document_;
   int start_;

@@ -19,24 +19,29 @@ void Watchdog::Arm(int milliseconds) {
   if (milliseconds <= 0) return;
   armed_ = true;
   deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  changed_.notify_all();
+  // Calls come one after another, each bound later than the one before: the
+  // thread, already waiting for an earlier deadline, looks again then. It is
+  // woken only when it would wake too late.
+  if (deadline_ < waitingUntil_) changed_.notify_all();
 }
 
 void Watchdog::Disarm() {
   std::lock_guard lock(mutex_);
   if (depth_ > 0 && --depth_ > 0) return;
+  // The thread finds the bound lifted when it looks next.
   armed_ = false;
-  changed_.notify_all();
 }
 
 void Watchdog::Run() {
   std::unique_lock lock(mutex_);
   while (!stopping_) {
     if (!armed_) {
+      waitingUntil_ = std::chrono::steady_clock::time_point::max();
       changed_.wait(lock);
       continue;
     }
-    if (changed_.wait_until(lock, deadline_) == std::cv_status::timeout && armed_ &&
+    waitingUntil_ = deadline_;
+    if (changed_.wait_until(lock, waitingUntil_) == std::cv_status::timeout && armed_ &&
         std::chrono::steady_clock::now() >= deadline_) {
       armed_ = false;
       fired_ = true;

@@ -37,6 +37,8 @@ class Watchdog {
   bool armed_ = false;
   bool stopping_ = false;
   std::chrono::steady_clock::time_point deadline_;
+  // When the thread looks next by itself.
+  std::chrono::steady_clock::time_point waitingUntil_ = std::chrono::steady_clock::time_point::max();
   std::atomic<bool> fired_{false};
   std::thread thread_;
 };
