@@ -69,7 +69,7 @@ ServerFactory ModuleServer(const QString& modulePath) {
 }
 
 ServerFactory InstalledServer() {
-  return [] { return ModuleServer(EngineModulePath())(); };
+  return [] { return NewInstance(Resolve(EngineModulePath())); };
 }
 
 void LaunchLatch::Open() {

@@ -26,19 +26,24 @@ QString ProgramPath() {
   return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/scrivona");
 }
 
+// The program's environment for a run: offscreen, its temporary folder in
+// `temp`, and Qt's own run-time folder in `runtime`, so that the temporary
+// folder holds only what the program and its engine leave.
+QProcessEnvironment ProgramEnvironment(const QString& temp, const QString& runtime) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("TMPDIR"), temp);
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  return environment;
+}
+
 // The program running with its window up and its engine answering, or
 // (`untilAnswer` false) as soon as its engine has been launched.
 class ProgramRun {
  public:
   // `hangUpIgnored`: started as nohup starts it.
   explicit ProgramRun(const QString& temp, bool hangUpIgnored = false, bool untilAnswer = true) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("TMPDIR"), temp);
-    // Qt's own run-time folder elsewhere, so that the temporary folder holds
-    // only what the program and its engine leave.
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(ProgramEnvironment(temp, runtime_.path()));
     // A group of its own, as a terminal gives the program it runs.
     process.setChildProcessModifier([hangUpIgnored] {
       setpgid(0, 0);
@@ -197,11 +202,7 @@ class PartialInstall {
     const QString built = QFileInfo(ProgramPath()).path();
     for (const QString& file : QStringList{QStringLiteral("scrivona")} + modules)
       if (!QFile::copy(built + u'/' + file, bin_.filePath(file))) ADD_FAILURE() << "can't copy " << file.toStdString();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("TMPDIR"), temp);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(ProgramEnvironment(temp, runtime_.path()));
     process.start(bin_.filePath(QStringLiteral("scrivona")), {});
   }
   ~PartialInstall() {
