@@ -19,14 +19,27 @@ using wordauto::WordError;
 sal_Int32 DocumentStatistics::Words() {
   // Reading the word count brings Writer's count up to date, if the
   // document changed since it was last counted. But Writer also counts a
-  // few thousand characters at a time while it idles, and an export leaves
-  // such a partial count taken for the whole: marked changed, the document
-  // is counted whole.
+  // few thousand characters at a time (while it idles, for its view, for an
+  // export), and each such pass takes its partial count for the whole: marked
+  // changed, the document is counted whole. One of those passes can still
+  // slip in between the marking and the reading; it leaves the paragraphs it
+  // counted counted, so that a second partial count is larger, while every
+  // count after a whole one is the same. The count is read until two agree.
   const Reference<css::util::XModifiable> modifiable(document_.Component(), UNO_QUERY_THROW);
+  const Reference<css::beans::XPropertySet> properties(document_.Component(), UNO_QUERY_THROW);
   const bool wasModified = modifiable->isModified();
-  modifiable->setModified(true);
-  sal_Int32 words = 0;
-  Reference<css::beans::XPropertySet>(document_.Component(), UNO_QUERY_THROW)->getPropertyValue("WordCount") >>= words;
+  const auto countWhole = [&] {
+    modifiable->setModified(true);
+    sal_Int32 words = 0;
+    properties->getPropertyValue("WordCount") >>= words;
+    return words;
+  };
+  sal_Int32 words = countWhole();
+  for (int again = 0; again < 8; ++again) {
+    const sal_Int32 recount = countWhole();
+    if (recount == words) break;
+    words = recount;
+  }
   modifiable->setModified(wasModified);
   document_.CountedWords() = words;
   return words;
