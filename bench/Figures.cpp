@@ -19,6 +19,13 @@ Stats Summarise(std::vector<double> v) {
   return s;
 }
 
+double MedianRatio(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (b[i] > 0) ratios.push_back(a[i] / b[i]);
+  return ratios.empty() ? NAN : Summarise(std::move(ratios)).median;
+}
+
 QJsonObject ToJson(const Figure& f) {
   const Stats s = Summarise(f.seconds);
   QJsonArray samples;

@@ -17,6 +17,9 @@ struct Stats {
 
 Stats Summarise(std::vector<double> v);
 
+// The median of a[i] / b[i], of samples taken in pairs; NaN without pairs.
+double MedianRatio(const std::vector<double>& a, const std::vector<double>& b);
+
 struct Figure {
   QString key;
   QString label;

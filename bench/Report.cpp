@@ -25,9 +25,14 @@ Ratios RatiosOf(const Results& r) {
               pe = Summarise(r.passes.peer.seconds), st = Summarise(r.startup.ours.seconds),
               bs = Summarise(r.startup.bare.seconds), pv = Summarise(r.passes.preview.seconds),
               ws = Summarise(r.startup.window.seconds), bw = Summarise(r.startup.bareWindow.seconds);
+  // The engine's start alone takes one of two times on the two-core machine,
+  // ~100 ms apart, whichever is started, and the two medians of a few starts
+  // each fall on either: each start of the program's is set against the
+  // bare start made next to it.
   // The window can't be on screen before the engine answers, nor before a
   // bare window would be: against the later of the two.
-  return {ps.median / ls.median, pe.n ? pe.median / ps.median : NAN, st.n && bs.n ? st.median / bs.median : NAN,
+  return {ps.median / ls.median, pe.n ? pe.median / ps.median : NAN,
+          st.n && bs.n ? MedianRatio(r.startup.ours.seconds, r.startup.bare.seconds) : NAN,
           pv.n ? pv.median / ps.median : NAN, ws.n && bw.n && bs.n ? ws.median / std::max(bw.median, bs.median) : NAN};
 }
 

@@ -100,17 +100,27 @@ StartupFigures MeasureStartup(const Options& options, DirectProfile& profile) {
   StartupFigures figures;
   for (int i = 0; i < options.startups; ++i) {
     Say(QStringLiteral("start-up %1/%2").arg(i + 1).arg(options.startups));
-    {
+    const auto startOurs = [&] {
       OurEngine ours;
       figures.ours.seconds.push_back(StartOurs(ours));
       profile.LearnFrom(ours);
       EndOurs(ours);
-    }
-    {
+    };
+    const auto startBare = [&] {
       DirectEngine engine(profile.StartOptions());
       figures.bare.seconds.push_back(engine.Start());
       figures.bareRestarts += engine.Restarts();
       engine.Terminate();
+    };
+    // A pair, made back to back, first the one and then the other first (the
+    // program's first of all: the bare engine's profile is prepared as the
+    // program's was).
+    if (i % 2 == 0) {
+      startOurs();
+      startBare();
+    } else {
+      startBare();
+      startOurs();
     }
     figures.window.seconds.push_back(WindowOnScreen(false));
     figures.bareWindow.seconds.push_back(WindowOnScreen(true));
