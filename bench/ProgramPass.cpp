@@ -57,7 +57,7 @@ class BenchWindow : public letter::PassWindow {
     const auto timed = [&](const letter::SavedFiles& saved) {
       QElapsedTimer clock;
       clock.start();
-      const letter::LetterPreview again = letter::TakePreview(document, word_.NewWord(), saved);
+      const letter::LetterPreview again = letter::Finished(letter::TakePreview(document, word_.NewWord(), saved));
       return again.firstPage.isNull() ? -1.0 : clock.nsecsElapsed() / 1e9;
     };
     // As the pass takes it, from the PDF saved; and from a PDF of its own,
@@ -124,6 +124,8 @@ PassOutput OnePass(OurEngine& ours, const QString& memo, const QString& folder, 
   QElapsedTimer clock;
   clock.start();
   letter::CreateCoverLetter(form, window, word);
+  // The pass is over when its preview is whole.
+  window.preview = letter::Finished(window.preview);
   PassOutput out;
   out.seconds = clock.nsecsElapsed() / 1e9;
   out.benchCpu = CpuSeconds(getpid()) - benchCpu;

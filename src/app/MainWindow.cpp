@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QScreen>
 #include <QShowEvent>
@@ -419,6 +420,20 @@ bool TFMain::MayBeSaved(const letter::OutputFormat& format) {
 }
 
 void TFMain::ShowPreview(const letter::LetterPreview& preview) {
+  // What is known now is shown at once; the picture and the page count come
+  // when the page is rendered, unless a later preview came first.
+  const int shown = ++previewsShown_;
+  ApplyPreview(preview);
+  if (!preview.rendering.isValid()) return;
+  auto* const rendering = new QFutureWatcher<letter::RenderedPdf>(this);
+  connect(rendering, &QFutureWatcherBase::finished, this, [this, rendering, shown, preview] {
+    rendering->deleteLater();
+    if (shown == previewsShown_) ApplyPreview(letter::Finished(preview));
+  });
+  rendering->setFuture(preview.rendering);
+}
+
+void TFMain::ApplyPreview(const letter::LetterPreview& preview) {
   const PreviewTexts texts = TextsOf(preview);
   previewTarget_ = texts.target;
   ui->imPreview->SetPicture(preview.firstPage);

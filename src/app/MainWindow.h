@@ -110,6 +110,8 @@ class TFMain : public QWidget, public letter::CoverLetterForm, public letter::Pa
   // The PDF box is on when the instance writes PDF; otherwise its panel's
   // hint says why it is off.
   void ShowPdfAvailability();
+  // The confirmation page's preview line and picture.
+  void ApplyPreview(const letter::LetterPreview& preview);
   // The check box that asks for a format.
   QCheckBox* CheckBox(const letter::OutputFormat& format) const;
   // Makes a page active; when the focus was on the page left, it goes to the
@@ -138,6 +140,9 @@ class TFMain : public QWidget, public letter::CoverLetterForm, public letter::Pa
   std::unique_ptr<PassDialog> passDialog_;
   std::unique_ptr<PassMessages> passMessages_;
   AnchorLayout* doneLayout_ = nullptr;
+  // Previews given so far: a rendering that ends after a later one was given
+  // is not shown.
+  int previewsShown_ = 0;
   // Keys typed while a letter was made don't press the confirmation page's
   // buttons.
   TypeAheadGuard* typeAhead_ = nullptr;

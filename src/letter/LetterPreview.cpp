@@ -3,9 +3,13 @@
 #include "letter/readers/ReadersModule.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QPromise>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
+#include <memory>
 #include <utility>
 
 namespace letter {
@@ -33,18 +37,50 @@ RenderFirstPageFunction Renderer() {
   return reinterpret_cast<RenderFirstPageFunction>(ReadersModuleFunction(kRenderFirstPageSymbol));
 }
 
-}  // namespace
+// As sharp as the screen shows it.
+qreal PixelRatio() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 
-RenderedPdf RenderFirstPage(const QString& pdf, int width) {
+RenderedPdf RenderWith(RenderFirstPageFunction render, const QString& pdf, int width, qreal ratio) {
   RenderedPdf rendered;
-  const RenderFirstPageFunction render = Renderer();
-  // As sharp as the screen shows it.
-  const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
   int pages = 0;
   if (!render || !render(pdf, qRound(width * ratio), &rendered.firstPage, &pages)) return {};
   rendered.pages = pages;
   if (!rendered.firstPage.isNull()) rendered.firstPage.setDevicePixelRatio(ratio);
   return rendered;
+}
+
+// Whether the file begins as a PDF does: the word processor wrote it just
+// now, so that one that does can be rendered later.
+bool LooksLikePdf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+}
+
+// The PDF's first page rendered on a thread of the application's pool
+// (which the application waits for when it ends): QtPdf keeps its own
+// library to one thread at a time.
+QFuture<RenderedPdf> RenderLater(RenderFirstPageFunction render, const QString& pdf) {
+  auto promise = std::make_shared<QPromise<RenderedPdf>>();
+  QFuture<RenderedPdf> future = promise->future();
+  promise->start();
+  QThreadPool::globalInstance()->start([promise, render, pdf, ratio = PixelRatio()] {
+    promise->addResult(RenderWith(render, pdf, kPreviewWidth, ratio));
+    promise->finish();
+  });
+  return future;
+}
+
+}  // namespace
+
+RenderedPdf RenderFirstPage(const QString& pdf, int width) { return RenderWith(Renderer(), pdf, width, PixelRatio()); }
+
+LetterPreview Finished(LetterPreview preview) {
+  if (!preview.rendering.isValid()) return preview;
+  const RenderedPdf rendered = preview.rendering.result();
+  preview.rendering = {};
+  preview.firstPage = rendered.firstPage;
+  preview.pages = rendered.pages;
+  return preview;
 }
 
 namespace {
@@ -80,13 +116,19 @@ LetterPreview TakePreview(wordauto::TWordDocument& document, bool pdfExport, Sav
   preview.saved = std::move(saved);
   if (pdfExport) {
     const QString pdfFile = FileIn(preview.saved, Output::Pdf);
-    RenderedPdf rendered = pdfFile.isEmpty() ? RenderedPdf{} : RenderFirstPage(pdfFile);
-    if (rendered.firstPage.isNull()) rendered = RenderOwnPdf(document);
-    preview.firstPage = std::move(rendered.firstPage);
-    preview.pages = rendered.pages;
+    const RenderFirstPageFunction render = Renderer();
+    if (render && !pdfFile.isEmpty() && LooksLikePdf(pdfFile)) {
+      // The file needs no document: its page is drawn while the document
+      // closes.
+      preview.rendering = RenderLater(render, pdfFile);
+    } else {
+      RenderedPdf rendered = RenderOwnPdf(document);
+      preview.firstPage = std::move(rendered.firstPage);
+      preview.pages = rendered.pages;
+    }
   }
   preview.words = Quietly([&] { return int{document.ComputeStatistics(wordauto::wdStatisticWords)}; });
-  if (!preview.pages)
+  if (!preview.pages && !preview.rendering.isValid())
     preview.pages = Quietly([&] { return int{document.ComputeStatistics(wordauto::wdStatisticPages)}; });
   return preview;
 }

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QPromise>
 
 #include <cstdlib>
 #include <string>
@@ -32,7 +33,7 @@ letter::LetterPreview Preview(std::optional<int> pages, std::optional<int> words
   letter::SavedFiles saved;
   if (!word.isEmpty()) saved.push_back({letter::Output::Word, std::move(word)});
   if (!pdf.isEmpty()) saved.push_back({letter::Output::Pdf, std::move(pdf)});
-  return {pages, words, std::move(saved), std::move(picture)};
+  return {pages, words, std::move(saved), std::move(picture), {}};
 }
 
 QAccessibleInterface* Accessible(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); }
@@ -131,6 +132,54 @@ TEST(Preview, APassShowsTheLettersPreview) {
   EXPECT_FALSE(w.Get("imPreview")->isVisible());
   EXPECT_EQ(w.Get<QLabel>("lPreview")->text(), QStringLiteral("1 page · 12 words · Saved: letter.docx, letter.pdf"));
   EXPECT_TRUE(w.messages.shown.empty());
+}
+
+// The page of a PDF saved is rendered while the pass closes its document:
+// the confirmation page shows what is known at once, and the picture and the
+// page count when they come, unless another letter's preview came meanwhile.
+TEST(Preview, ThePictureRenderedMeanwhileComesWithItsPageCount) {
+  Window w;
+  QPromise<letter::RenderedPdf> first, second;
+  letter::LetterPreview pending = Preview(std::nullopt, 243, kDocx, kPdf, QImage());
+  pending.rendering = first.future();
+  first.start();
+  ShowDone(w, pending);
+  auto* line = w.Get<QLabel>("lPreview");
+  EXPECT_EQ(line->text(), QStringLiteral("243 words · Saved: Jane Doe cover letter.docx, Jane Doe cover letter.pdf"));
+  EXPECT_FALSE(w.Get("imPreview")->isVisible());
+
+  first.addResult(letter::RenderedPdf{Page(), 2});
+  first.finish();
+  QCoreApplication::sendPostedEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(line->text(),
+            QString::fromUtf8("2 pages — a cover letter usually fits on one · 243 words · Saved: Jane Doe "
+                              "cover letter.docx, Jane Doe cover letter.pdf"));
+  EXPECT_TRUE(w.Get("imPreview")->isVisible());
+  EXPECT_EQ(Accessible(line)->text(QAccessible::Name).left(8), QStringLiteral("2 pages "));
+
+  // A rendering that can't be had leaves the picture and the count out.
+  pending.rendering = second.future();
+  second.start();
+  ShowDone(w, pending);
+  second.addResult(letter::RenderedPdf{});
+  second.finish();
+  QCoreApplication::sendPostedEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(line->text(), QStringLiteral("243 words · Saved: Jane Doe cover letter.docx, Jane Doe cover letter.pdf"));
+  EXPECT_FALSE(w.Get("imPreview")->isVisible());
+
+  // The next letter's preview is given before this one's page is rendered.
+  QPromise<letter::RenderedPdf> late;
+  pending.rendering = late.future();
+  late.start();
+  ShowDone(w, pending);
+  ShowDone(w, Preview(1, 12, QString(), kPdf));
+  late.addResult(letter::RenderedPdf{Page(), 3});
+  late.finish();
+  QCoreApplication::sendPostedEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(line->text(), QStringLiteral("1 page · 12 words · Saved: Jane Doe cover letter.pdf"));
 }
 
 // The picture's rectangle and the line's, in the page.

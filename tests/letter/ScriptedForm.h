@@ -109,8 +109,10 @@ class ScriptedWindow : public letter::PassWindow, PassLog {
   // form.ShowPreview(pages 1, words 12, Word "/a.docx", PDF "", picture 230x298)
   // with "?" for what is unknown, "" for a format not saved and "none" for no
   // picture.
+  // (The picture of a PDF saved is waited for.)
   std::optional<letter::LetterPreview> preview;
-  void ShowPreview(const letter::LetterPreview& given) override {
+  void ShowPreview(const letter::LetterPreview& rendering) override {
+    const letter::LetterPreview given = letter::Finished(rendering);
     const auto known = [](const std::optional<int>& n) { return n ? QString::number(*n) : QStringLiteral("?"); };
     const QSize size = given.firstPage.size();
     Log(QStringLiteral("form.ShowPreview(pages %1, words %2, Word %3, PDF %4, picture %5)")
