@@ -189,10 +189,16 @@ void CountWhole(const Reference<lang::XComponent>& component, const Reference<fr
   const Reference<text::XTextViewCursorSupplier> view(model->getCurrentController(), UNO_QUERY_THROW);
   Reference<text::XPageCursor>(view->getViewCursor(), UNO_QUERY_THROW)->jumpToLastPage();
   model->lockControllers();
+  // Counted again, as the program counts, to know the count whole: a partial
+  // pass of Writer's own may come between the marking and the reading.
   const Reference<util::XModifiable> modifiable(component, UNO_QUERY_THROW);
-  modifiable->setModified(true);
-  sal_Int32 words = 0;
-  Reference<beans::XPropertySet>(component, UNO_QUERY_THROW)->getPropertyValue("WordCount") >>= words;
+  const Reference<beans::XPropertySet> properties(component, UNO_QUERY_THROW);
+  sal_Int32 words = -1, recount = 0;
+  for (int count = 0; count < 8 && recount != words; ++count) {
+    words = recount;
+    modifiable->setModified(true);
+    properties->getPropertyValue("WordCount") >>= recount;
+  }
   modifiable->setModified(false);
 }
 

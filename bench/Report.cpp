@@ -26,14 +26,18 @@ Ratios RatiosOf(const Results& r) {
               bs = Summarise(r.startup.bare.seconds), pv = Summarise(r.passes.preview.seconds),
               ws = Summarise(r.startup.window.seconds), bw = Summarise(r.startup.bareWindow.seconds);
   // The engine's start alone takes one of two times on the two-core machine,
-  // ~100 ms apart, whichever is started, and the two medians of a few starts
-  // each fall on either: each start of the program's is set against the
-  // bare start made next to it.
+  // ~100 ms apart, whichever starts it, and two medians of a few starts each
+  // fall on either: each start of the program's is set against the bare one
+  // made next to it, and each window against the bare ones of its round.
   // The window can't be on screen before the engine answers, nor before a
-  // bare window would be: against the later of the two.
+  // bare window would be: against the later of the two, of the same round.
+  std::vector<double> later;
+  for (std::size_t i = 0; i < std::min(r.startup.bare.seconds.size(), r.startup.bareWindow.seconds.size()); ++i)
+    later.push_back(std::max(r.startup.bare.seconds[i], r.startup.bareWindow.seconds[i]));
   return {ps.median / ls.median, pe.n ? pe.median / ps.median : NAN,
           st.n && bs.n ? MedianRatio(r.startup.ours.seconds, r.startup.bare.seconds) : NAN,
-          pv.n ? pv.median / ps.median : NAN, ws.n && bw.n && bs.n ? ws.median / std::max(bw.median, bs.median) : NAN};
+          pv.n ? pv.median / ps.median : NAN,
+          ws.n && bw.n && bs.n ? MedianRatio(r.startup.window.seconds, later) : NAN};
 }
 
 struct Goal {
