@@ -64,8 +64,10 @@ TEST(WindowWithEngine, CreatesALetterAndEndsTheEngineWhenClosed) {
   const QString pdfText = testsupport::PdfText(pdf);
   EXPECT_TRUE(pdfText.contains(QStringLiteral("Jane Doe")));
   EXPECT_TRUE(pdfText.contains(QStringLiteral("Acme Widgets")));
-  // The preview: the first page, its length, where it went.
-  EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("imPreview"))->isVisible());
+  // The preview: the first page (rendered while the document closed, so it
+  // may come a moment later), its length, where it went.
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return window->findChild<QWidget*>(QStringLiteral("imPreview"))->isVisible(); }, 10000));
   const QString line = window->findChild<QLabel*>(QStringLiteral("lPreview"))->text();
   EXPECT_TRUE(line.startsWith(QStringLiteral("1 page · "))) << line.toStdString();
   EXPECT_TRUE(line.endsWith(QStringLiteral(" words · Saved: letter.docx, letter.pdf"))) << line.toStdString();
