@@ -64,7 +64,14 @@ QFuture<RenderedPdf> RenderLater(RenderFirstPageFunction render, const QString& 
   QFuture<RenderedPdf> future = promise->future();
   promise->start();
   QThreadPool::globalInstance()->start([promise, render, pdf, ratio = PixelRatio()] {
-    promise->addResult(RenderWith(render, pdf, kPreviewWidth, ratio));
+    // Whatever happens, the rendering ends with a result: what is waited
+    // for comes.
+    RenderedPdf rendered;
+    try {
+      rendered = RenderWith(render, pdf, kPreviewWidth, ratio);
+    } catch (...) {
+    }
+    promise->addResult(std::move(rendered));
     promise->finish();
   });
   return future;
