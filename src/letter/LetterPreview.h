@@ -58,9 +58,10 @@ LetterPreview Finished(LetterPreview preview);
 
 // The preview of `document`, saved to `saved`: its words counted by the
 // word processor; with `pdfExport`, the picture and the page count from the
-// PDF saved (rendered meanwhile), or, when there is none or it isn't one, from a PDF that the
-// word processor writes into a private temporary folder (mode 0700, removed
-// at once); without a picture, the page count from the word processor.
+// PDF saved (rendered meanwhile), or, when there is none or it isn't one,
+// from a PDF that the word processor writes into a private temporary folder
+// (mode 0700, removed at once); without a picture, the page count from the
+// word processor.
 // Whatever fails is left out: nothing is thrown and nothing shown.
 LetterPreview TakePreview(wordauto::TWordDocument& document, bool pdfExport, SavedFiles saved = {});
 
