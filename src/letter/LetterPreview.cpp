@@ -121,22 +121,25 @@ QString FileIn(const SavedFiles& saved, Output format) {
 LetterPreview TakePreview(wordauto::TWordDocument& document, bool pdfExport, SavedFiles saved) {
   LetterPreview preview;
   preview.saved = std::move(saved);
+  const auto count = [&document](std::int32_t statistic) {
+    return Quietly([&] { return int{document.ComputeStatistics(statistic)}; });
+  };
   if (pdfExport) {
     const QString pdfFile = FileIn(preview.saved, Output::Pdf);
     const RenderFirstPageFunction render = Renderer();
     if (render && !pdfFile.isEmpty() && LooksLikePdf(pdfFile)) {
       // The file needs no document: its page is drawn while the document
-      // closes.
+      // closes, once the words are counted.
+      preview.words = count(wordauto::wdStatisticWords);
       preview.rendering = RenderLater(render, pdfFile);
-    } else {
-      RenderedPdf rendered = RenderOwnPdf(document);
-      preview.firstPage = std::move(rendered.firstPage);
-      preview.pages = rendered.pages;
+      return preview;
     }
+    RenderedPdf rendered = RenderOwnPdf(document);
+    preview.firstPage = std::move(rendered.firstPage);
+    preview.pages = rendered.pages;
   }
-  preview.words = Quietly([&] { return int{document.ComputeStatistics(wordauto::wdStatisticWords)}; });
-  if (!preview.pages && !preview.rendering.isValid())
-    preview.pages = Quietly([&] { return int{document.ComputeStatistics(wordauto::wdStatisticPages)}; });
+  preview.words = count(wordauto::wdStatisticWords);
+  if (!preview.pages) preview.pages = count(wordauto::wdStatisticPages);
   return preview;
 }
 
