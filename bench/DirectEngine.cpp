@@ -6,6 +6,7 @@
 #include "wordauto/libreoffice/Installation.h"
 #include "wordauto/libreoffice/Process.h"
 #include "wordauto/libreoffice/Profile.h"
+#include "wordauto/libreoffice/Statistics.h"
 #include "wordauto/libreoffice/UnoRuntime.h"
 #include "wordauto/libreoffice/WriterText.h"
 
@@ -189,17 +190,8 @@ void CountWhole(const Reference<lang::XComponent>& component, const Reference<fr
   const Reference<text::XTextViewCursorSupplier> view(model->getCurrentController(), UNO_QUERY_THROW);
   Reference<text::XPageCursor>(view->getViewCursor(), UNO_QUERY_THROW)->jumpToLastPage();
   model->lockControllers();
-  // Counted again, as the program counts, to know the count whole: a partial
-  // pass of Writer's own may come between the marking and the reading.
-  const Reference<util::XModifiable> modifiable(component, UNO_QUERY_THROW);
-  const Reference<beans::XPropertySet> properties(component, UNO_QUERY_THROW);
-  sal_Int32 words = -1, recount = 0;
-  for (int count = 0; count < 8 && recount != words; ++count) {
-    words = recount;
-    modifiable->setModified(true);
-    properties->getPropertyValue("WordCount") >>= recount;
-  }
-  modifiable->setModified(false);
+  lo::WholeWordCount(component);
+  Reference<util::XModifiable>(component, UNO_QUERY_THROW)->setModified(false);
 }
 
 }  // namespace

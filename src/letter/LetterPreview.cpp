@@ -27,10 +27,6 @@ auto Quietly(F&& f) -> std::optional<decltype(f())> {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The renderer, from the readers' module; none when the module can't be
 // loaded (the preview is left out then).
 RenderFirstPageFunction Renderer() {

@@ -16,7 +16,7 @@ using css::uno::UNO_QUERY_THROW;
 using wordauto::Variant;
 using wordauto::WordError;
 
-sal_Int32 DocumentStatistics::Words() {
+sal_Int32 WholeWordCount(const Reference<css::lang::XComponent>& document) {
   // Reading the word count brings Writer's count up to date, if the
   // document changed since it was last counted. But Writer also counts a
   // few thousand characters at a time (while it idles, for its view, for an
@@ -25,9 +25,8 @@ sal_Int32 DocumentStatistics::Words() {
   // slip in between the marking and the reading; it leaves the paragraphs it
   // counted counted, so that a second partial count is larger, while every
   // count after a whole one is the same. The count is read until two agree.
-  const Reference<css::util::XModifiable> modifiable(document_.Component(), UNO_QUERY_THROW);
-  const Reference<css::beans::XPropertySet> properties(document_.Component(), UNO_QUERY_THROW);
-  const bool wasModified = modifiable->isModified();
+  const Reference<css::util::XModifiable> modifiable(document, UNO_QUERY_THROW);
+  const Reference<css::beans::XPropertySet> properties(document, UNO_QUERY_THROW);
   const auto countWhole = [&] {
     modifiable->setModified(true);
     sal_Int32 words = 0;
@@ -40,6 +39,13 @@ sal_Int32 DocumentStatistics::Words() {
     if (recount == words) break;
     words = recount;
   }
+  return words;
+}
+
+sal_Int32 DocumentStatistics::Words() {
+  const Reference<css::util::XModifiable> modifiable(document_.Component(), UNO_QUERY_THROW);
+  const bool wasModified = modifiable->isModified();
+  const sal_Int32 words = WholeWordCount(document_.Component());
   modifiable->setModified(wasModified);
   document_.CountedWords() = words;
   return words;

@@ -5,12 +5,18 @@
 #include "wordauto/libreoffice/WordLayer.h"
 
 #include <sal/types.h>
+#include <com/sun/star/lang/XComponent.hpp>
 
 #include <cstdint>
 
 namespace lo {
 
 class DocumentImpl;
+
+// Writer's word count of the document, counted whole: the document is
+// marked changed and the count read, until two readings agree. Leaves the
+// document marked changed.
+sal_Int32 WholeWordCount(const css::uno::Reference<css::lang::XComponent>& document);
 
 class DocumentStatistics {
  public:
